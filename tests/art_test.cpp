@@ -3,8 +3,8 @@
 // palette, and that two runs write the same bytes. The sheets are read from the run directory named
 // by the GALLOP_RUN_DIR environment variable (the build's run directory by
 // default), where the `art` target wrote them and where gallop-art itself lives.
-#include "platform/bitmap_header.h"
-#include "platform/bitmap_reader.h"
+#include "bitmap/header.h"
+#include "bitmap/reader.h"
 #include "support.h"
 
 #include <gtest/gtest.h>

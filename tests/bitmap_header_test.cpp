@@ -4,7 +4,7 @@
 #include "sheets.h"
 #include "support.h"
 
-#include "platform/bitmap_header.h"
+#include "bitmap/header.h"
 #include "platform/platform.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 // a family gives the same pixels, damaged files give their documented result,
 // and the sheets of the SDL build hold exactly what the reader decoded.
 
-#include "platform/bitmap_reader.h"
+#include "bitmap/reader.h"
 #include "platform/platform.h"
 
 #include <gtest/gtest.h>
@@ -23,7 +23,9 @@ std::string suitePath(const std::string& name) {
 }
 
 bool decodeFile(const std::string& path, DecodedBitmap& bitmap) {
-    return readBitmapFile(path.c_str(), bitmap);
+    std::vector<char> bytes;
+    bitmap = DecodedBitmap{};
+    return readWholeFile(path.c_str(), bytes) && decodeBitmap(bytes, bitmap);
 }
 
 bool decodeBytes(const std::string& bytes, DecodedBitmap& bitmap) {

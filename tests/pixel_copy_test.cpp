@@ -2,7 +2,7 @@
 // pixel-by-pixel keyed copy: the same words in the target, whatever the key
 // pixels' places, the clipping and the top bytes.
 
-#include "platform/pixel_copy.h"
+#include "bitmap/pixel_copy.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 
 #include "sheets/layout.h"
 
-#include "platform/bitmap_header.h"
-#include "platform/bitmap_reader.h"
+#include "bitmap/header.h"
+#include "bitmap/reader.h"
 #include "platform/platform.h"
 
 #include <algorithm>

@@ -13,7 +13,7 @@
 
 #include "fuzz_support.h"
 
-#include "platform/copy_clip.h"
+#include "bitmap/copy_clip.h"
 #include "race/records.h"
 #include "race/update.h"
 #include "view/view.h"

@@ -29,9 +29,9 @@
 // so. One line per file says what was written. Exits 0 when every file was
 // written and reads back as it should, 1 otherwise, 2 on bad arguments.
 
-#include "platform/bitmap_header.h"
-#include "platform/bitmap_reader.h"
-#include "platform/bitmap_writer.h"
+#include "bitmap/header.h"
+#include "bitmap/reader.h"
+#include "bitmap/writer.h"
 
 #include <algorithm>
 #include <bit>

@@ -2,8 +2,8 @@
 // BMP and ICO writers.
 #include "raster.h"
 
+#include "bitmap/writer.h"
 #include "palette.h"
-#include "platform/bitmap_writer.h"
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STB_IMAGE_WRITE_STATIC

@@ -5,8 +5,8 @@
 // nothing outside either bitmap is ever touched. Each sheet keeps the opaque
 // runs of its rows, found once when it is loaded, for its keyed copies.
 
-#include "platform/bitmap_reader.h"
-#include "platform/pixel_copy.h"
+#include "bitmap/pixel_copy.h"
+#include "bitmap/reader.h"
 #include "platform/platform.h"
 #include "platform/sdl/sdl_platform.h"
 
@@ -91,8 +91,12 @@ Sheet loadSheet(const char* path) {
     if (path == nullptr) {
         return nullptr;
     }
+    std::vector<char> bytes;
+    if (!readWholeFile(path, bytes)) {
+        return nullptr;
+    }
     Sheet sheet = new PlatformSheet{{}, nullptr, {}};
-    if (!readBitmapFile(path, sheet->bitmap)) {
+    if (!decodeBitmap(bytes, sheet->bitmap)) {
         delete sheet;
         return nullptr;
     }

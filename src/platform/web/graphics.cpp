@@ -3,8 +3,8 @@
 // one 32-bit word per pixel (0x00RRGGBB), copied by the shared exact loops so
 // that the colour key matches to the bit.
 
-#include "platform/bitmap_reader.h"
-#include "platform/pixel_copy.h"
+#include "bitmap/pixel_copy.h"
+#include "bitmap/reader.h"
 #include "platform/platform.h"
 #include "platform/web/web_platform.h"
 

@@ -3,8 +3,8 @@
 // Every copy is first clipped to both bitmaps, so GDI never reads outside a
 // sheet and source and destination rectangles always have equal sizes.
 
-#include "platform/bitmap_header.h"
-#include "platform/copy_clip.h"
+#include "bitmap/copy_clip.h"
+#include "bitmap/header.h"
 #include "platform/platform.h"
 #include "platform/win32/win32_platform.h"
 

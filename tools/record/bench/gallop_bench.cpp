@@ -15,7 +15,7 @@
 //    updates and draws without a window;
 //  - BM_readSheets: the four shipped sheets read by the BMP reader.
 
-#include "platform/bitmap_reader.h"
+#include "bitmap/reader.h"
 #include "platform/platform.h"
 #include "platform/sdl/sdl_platform.h"
 #include "race/records.h"
@@ -183,7 +183,8 @@ void BM_readSheets(benchmark::State& state) {
     for (auto _ : state) {
         for (const char* file : files) {
             DecodedBitmap bitmap;
-            if (!readBitmapFile(file, bitmap)) {
+            std::vector<char> bytes;
+            if (!readWholeFile(file, bytes) || !decodeBitmap(bytes, bitmap)) {
                 state.SkipWithError("the sheets under image/ are missing: build the art target");
                 return;
             }

@@ -5,7 +5,7 @@
 // again in every encoding. No system header here.
 #pragma once
 
-#include "platform/bitmap_reader.h"
+#include "bitmap/reader.h"
 
 #include <array>
 #include <cstdint>

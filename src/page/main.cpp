@@ -8,7 +8,7 @@
 // sheets, from which the page cuts its coat and silks swatches, and it checks
 // the sheets a visitor gives against the layouts.
 
-#include "platform/pixel_copy.h"
+#include "bitmap/pixel_copy.h"
 #include "platform/platform.h"
 #include "platform/web/web_platform.h"
 #include "race/records.h"

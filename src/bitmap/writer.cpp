@@ -1,6 +1,6 @@
-#include "platform/bitmap_writer.h"
+#include "bitmap/writer.h"
 
-#include "platform/bitmap_header.h"
+#include "bitmap/header.h"
 
 #include <algorithm>
 #include <bit>

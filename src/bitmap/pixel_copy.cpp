@@ -1,9 +1,9 @@
 // Exact copies over 32-bit words: the colour key matches to the bit, and the
 // clipping keeps every read and write inside its bitmap.
 
-#include "platform/pixel_copy.h"
+#include "bitmap/pixel_copy.h"
 
-#include "platform/copy_clip.h"
+#include "bitmap/copy_clip.h"
 
 #include <algorithm>
 #include <cstring>

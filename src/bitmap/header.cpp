@@ -1,7 +1,5 @@
 // Reads and checks a BMP file's headers before anything is allocated for it.
-#include "platform/bitmap_header.h"
-
-#include "platform/platform.h"
+#include "bitmap/header.h"
 
 namespace {
 

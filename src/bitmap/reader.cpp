@@ -1,9 +1,8 @@
 // The BMP reader: every header, depth and compression the sheets may come in,
 // decoded to 0x00RRGGBB words, top row first.
-#include "platform/bitmap_reader.h"
+#include "bitmap/reader.h"
 
-#include "platform/bitmap_header.h"
-#include "platform/platform.h"
+#include "bitmap/header.h"
 
 #include <array>
 #include <new>
@@ -275,9 +274,6 @@ bool bitmapChannelWidths(const uint8_t* bytes, size_t size, int widths[3]) {
     return true;
 }
 
-bool readBitmapFile(const char* path, DecodedBitmap& bitmap) {
-    bitmap = DecodedBitmap{};
-    std::vector<char> bytes;
-    return path != nullptr && readWholeFile(path, bytes) &&
-           decodeBitmap(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), bitmap);
+bool decodeBitmap(const std::vector<char>& bytes, DecodedBitmap& bitmap) {
+    return decodeBitmap(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), bitmap);
 }

@@ -35,9 +35,8 @@ struct DecodedBitmap {
 // refused. Allocates no more than the picture's own width × height words.
 bool decodeBitmap(const uint8_t* bytes, size_t size, DecodedBitmap& bitmap);
 
-// Reads and decodes the BMP file at `path`; false when it is missing,
-// unreadable or refused.
-bool readBitmapFile(const char* path, DecodedBitmap& bitmap);
+// The same for a whole file's bytes, as readWholeFile gives them.
+bool decodeBitmap(const std::vector<char>& bytes, DecodedBitmap& bitmap);
 
 // The widths in bits of the red, green and blue channels of a 16- or 32-bit
 // file, as the reader takes them from its masks; false for other depths and
