@@ -10,14 +10,16 @@
 //   { done: true, bytes, type, extension, codec, frames, ms },
 //   { unsupported: true } when the browser can encode none of the formats,
 //   { failed: why }.
-// Cancel ends the worker.
-"use strict";
+// Cancel ends the worker. The muxer (mediabunny.js, an ES module) is
+// loaded when a video is made.
 
-importScripts("gallop.js", "mediabunny.js");
+import { loadProgram } from "./program.js";
 
-// The race closes itself after this tick: the frames are those of ticks 1 to
-// 700, each shown for one tick.
-const lastTick = 700;
+/** @typedef {import("./types").Format} Format */
+
+/** @param {import("./types").Answer} answer @param {Transferable[]} [transfer] */
+const tell = (answer, transfer = []) => self.postMessage(answer, { transfer });
+
 // The largest file made, and the bit rate asked of the encoder first
 // (21 s × 1.3 Mbit/s ≈ 3.4 MB): above it the hardest frames gain little,
 // and it leaves room for encoders that overshoot it (Firefox's by up to 7 %).
@@ -31,6 +33,7 @@ const tries = 3;
 // H.264 (High profile), then WebM with AV1, VP9 or VP8. H.264 comes in
 // Annex B form, from which the muxer writes the decoder's record itself:
 // some encoders describe their stream wrongly.
+/** @type {Format[]} */
 const formats = [
   { codec: "avc1.640028", track: "avc", container: "mp4", extra: { avc: { format: "annexb" } } },
   { codec: "av01.0.04M.08", track: "av1", container: "webm", extra: {} },
@@ -44,6 +47,10 @@ const formats = [
 // filmed ("detail": sharp edges, few colours), and the encoders may take
 // their time ("quality"). One key frame, the first: every later one costs
 // what the hard frames need.
+/**
+ * @param {Format} format @param {number} width @param {number} height @param {number} frameMs
+ * @param {number} bitrate @returns {VideoEncoderConfig}
+ */
 function configOf(format, width, height, frameMs, bitrate) {
   return Object.assign({
     codec: format.codec,
@@ -57,6 +64,7 @@ function configOf(format, width, height, frameMs, bitrate) {
   }, format.extra);
 }
 
+/** @param {number} width @param {number} height @param {number} frameMs */
 async function pickFormat(width, height, frameMs) {
   if (typeof VideoEncoder !== "function") {
     return null;
@@ -78,12 +86,17 @@ async function pickFormat(width, height, frameMs) {
 // BT.709's matrix in the studio range, converted here: the encoders' own
 // conversion from RGB costs up to 3 dB (Firefox) and tags the range
 // differently from browser to browser.
+/** @type {VideoColorSpaceInit} */
 const videoColours = { matrix: "bt709", primaries: "bt709", transfer: "bt709", fullRange: false };
 
-// The frame at `at` in `rgba` (red, green, blue, alpha) into `yuv`: the luma
-// of every pixel, then each chroma plane from the mean of 2 × 2 pixels.
-function toVideoColours(rgba, at, width, height, yuv) {
-  for (let y = 0, out = 0, from = at; y < height; ++y) {
+/**
+ * The frame in `rgba` (red, green, blue, alpha) into `yuv`: the luma of
+ * every pixel, then each chroma plane from the mean of 2 × 2 pixels.
+ * @param {Uint8ClampedArray} rgba @param {number} width @param {number} height
+ * @param {Uint8Array} yuv
+ */
+function toVideoColours(rgba, width, height, yuv) {
+  for (let y = 0, out = 0, from = 0; y < height; ++y) {
     for (let x = 0; x < width; ++x, from += 4) {
       yuv[out++] = 16.5 + (46.559 * rgba[from] + 156.629 * rgba[from + 1] +
         15.812 * rgba[from + 2]) / 255;
@@ -94,7 +107,7 @@ function toVideoColours(rgba, at, width, height, yuv) {
   const red = blue + blue / 4;
   for (let y = 0, out = 0; y < height / 2; ++y) {
     for (let x = 0; x < width / 2; ++x, ++out) {
-      const p = at + y * 2 * row + x * 8;
+      const p = y * 2 * row + x * 8;
       const r = rgba[p] + rgba[p + 4] + rgba[p + row] + rgba[p + row + 4];
       const g = rgba[p + 1] + rgba[p + 5] + rgba[p + row + 1] + rgba[p + row + 5];
       const b = rgba[p + 2] + rgba[p + 6] + rgba[p + row + 2] + rgba[p + row + 6];
@@ -104,13 +117,17 @@ function toVideoColours(rgba, at, width, height, yuv) {
   }
 }
 
-// Plays the race from its start and encodes it; resolves to the file's
-// bytes. `onTick` hears of each tick played.
-async function encodeRace(program, format, config, onTick) {
+/**
+ * Plays the race from its start and encodes it.
+ * @param {import("./program.js").Program} program
+ * @param {typeof import("./mediabunny.js")} Mediabunny @param {Format} format
+ * @param {VideoEncoderConfig} config @param {(tick: number) => void} onTick
+ */
+async function encodeRace(program, Mediabunny, format, config, onTick) {
   const width = config.width;
   const height = config.height;
-  const frameUs = program._gallopFrameIntervalMs() * 1000;
-  if (!program._gallopStart()) {
+  const frameUs = program.frameIntervalMs() * 1000;
+  if (!program.start()) {
     throw new Error("The race cannot start on these data files.");
   }
   const output = new Mediabunny.Output({
@@ -122,9 +139,12 @@ async function encodeRace(program, format, config, onTick) {
   output.addVideoTrack(source, { frameRate: 1000000 / frameUs });
   await output.start();
 
+  /** @type {unknown} */
   let failure = null;
+  /** @type {Promise<void>} */
   let writing = Promise.resolve();
   // Wakes the loop below when it waits for the encoder, which may fail then.
+  /** @type {(value?: unknown) => void} */
   let wake = () => {};
   const encoder = new VideoEncoder({
     output(chunk, meta) {
@@ -143,26 +163,28 @@ async function encodeRace(program, format, config, onTick) {
   // A frame goes to the encoder once the next one is drawn: a tick that
   // draws nothing shows the frame before it one tick longer.
   const yuv = new Uint8Array((width * height * 3) / 2);
+  /** @type {{ timestamp: number, duration: number } | null} */
   let pending = null;
   let frames = 0;
-  const send = () => {
+  /** @param {{ timestamp: number, duration: number }} shown */
+  const send = (shown) => {
     const frame = new VideoFrame(yuv, { format: "I420", codedWidth: width, codedHeight: height,
-      timestamp: pending.timestamp, duration: pending.duration, colorSpace: videoColours });
+      timestamp: shown.timestamp, duration: shown.duration, colorSpace: videoColours });
     encoder.encode(frame, { keyFrame: frames === 0 });
     frame.close();
     frames += 1;
   };
   for (;;) {
-    const result = program._gallopPass();
-    if (result < 0 || failure !== null) {
+    const result = program.pass();
+    if (result === "end" || failure !== null) {
       break;
     }
-    const tick = program._gallopTick();
-    if (result > 0) {
+    const tick = program.tick();
+    if (result === "frame") {
       if (pending !== null) {
-        send();
+        send(pending);
       }
-      toVideoColours(program.HEAPU8, program._gallopPixels(), width, height, yuv);
+      toVideoColours(program.frame(), width, height, yuv);
       pending = { timestamp: (tick - 1) * frameUs, duration: frameUs };
     } else if (pending !== null) {
       pending.duration += frameUs;
@@ -177,7 +199,7 @@ async function encodeRace(program, format, config, onTick) {
     }
   }
   if (pending !== null && failure === null) {
-    send();
+    send(pending);
   }
   await encoder.flush().catch((error) => {
     failure = failure || error;
@@ -190,37 +212,43 @@ async function encodeRace(program, format, config, onTick) {
     throw failure;
   }
   await output.finalize();
-  return { bytes: output.target.buffer, frames };
+  const bytes = output.target.buffer;
+  if (bytes === null) {
+    throw new Error("The muxer wrote no file.");
+  }
+  return { bytes, frames };
 }
 
+/** @param {import("./types").Job["files"]} files */
 async function make(files) {
   const started = performance.now();
-  const program = await createGallop({ showDataFileError() {} });
-  program.FS.mkdir("deta");
-  program.FS.mkdir("image");
+  // Fetched while the program loads; needed only once a format is found.
+  const muxer = import("./mediabunny.js");
+  muxer.catch(() => {});
+  const program = await loadProgram(() => {});
   for (const [path, bytes] of files) {
-    program.FS.writeFile(path, bytes);
+    program.writeFile(path, bytes);
   }
-  const width = program._gallopWidth();
-  const height = program._gallopHeight();
-  const frameMs = program._gallopFrameIntervalMs();
+  const { width, height, lastTick } = program;
+  const frameMs = program.frameIntervalMs();
   const format = await pickFormat(width, height, frameMs);
   if (format === null) {
-    postMessage({ unsupported: true });
+    tell({ unsupported: true });
     return;
   }
+  const Mediabunny = await muxer;
   let bitrate = firstBitrate;
   for (let attempt = 1; ; ++attempt) {
     const config = configOf(format, width, height, frameMs, bitrate);
     let lastShown = 0;
-    const made = await encodeRace(program, format, config, (tick) => {
+    const made = await encodeRace(program, Mediabunny, format, config, (tick) => {
       if (tick - lastShown >= 7 || tick >= lastTick) {
         lastShown = tick;
-        postMessage({ progress: Math.min(1, tick / lastTick) });
+        tell({ progress: Math.min(1, tick / lastTick) });
       }
     });
     if (made.bytes.byteLength <= maxBytes || attempt === tries) {
-      postMessage({ done: true, bytes: made.bytes, frames: made.frames, codec: format.codec,
+      tell({ done: true, bytes: made.bytes, frames: made.frames, codec: format.codec,
         type: format.container === "mp4" ? "video/mp4" : "video/webm",
         extension: format.container, ms: Math.round(performance.now() - started) },
       [made.bytes]);
@@ -230,7 +258,7 @@ async function make(files) {
   }
 }
 
-self.onmessage = (event) => {
+self.onmessage = (/** @type {MessageEvent<import("./types").Job>} */ event) => {
   make(event.data.files).catch((error) =>
-    postMessage({ failed: String((error && error.message) || error) }));
+    tell({ failed: String((error && error.message) || error) }));
 };

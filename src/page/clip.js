@@ -1,27 +1,36 @@
-// Save as video: the race now loaded (the shipped one, a race link's, an
-// edited one, with the sheets in place) made into a video file, off the
+// Save as video: the race now in place made into a video file, off the
 // clock, by a worker of its own (clip-worker.js), while the race on the
-// canvas plays on. A bar shows how far it has got and Cancel stops it; the
-// file is then offered for download and, where the browser can share files,
-// to share. The worker and the muxer it loads are fetched only when the
-// button is first used.
-"use strict";
+// canvas plays on; then offered to download or share. The worker and its
+// muxer are fetched only when the button is first used.
 
-const GallopClip = (function () {
-  const box = document.getElementById("clip");
-  const save = document.getElementById("clip-save");
-  const progress = document.getElementById("clip-progress");
-  const cancel = document.getElementById("clip-cancel");
-  const share = document.getElementById("clip-share");
-  const download = document.getElementById("clip-download");
-  const status = document.getElementById("clip-status");
+import { byId } from "./dom.js";
+import { keepVideoFiles } from "./offline.js";
+import { dataFiles, readPlaying } from "./racefiles.js";
+import { courseName, sameTables } from "./tables.js";
 
-  let page = null;
+/** @typedef {import("./types").ClipState} ClipState */
+
+const box = byId("clip", HTMLElement);
+const save = byId("clip-save", HTMLButtonElement);
+const progress = byId("clip-progress", HTMLProgressElement);
+const cancel = byId("clip-cancel", HTMLButtonElement);
+const share = byId("clip-share", HTMLButtonElement);
+const download = byId("clip-download", HTMLAnchorElement);
+const status = byId("clip-status", HTMLElement);
+
+/** @param {File | null} candidate */
+const canShare = (candidate) => candidate !== null && typeof navigator.canShare === "function" &&
+  navigator.canShare({ files: [candidate] });
+
+/** @param {import("./program.js").Program} program @param {import("./types").RaceData} shipped */
+export function offerVideos(program, shipped) {
+  const paths = dataFiles.concat(program.sheetPaths);
+  /** @type {Worker | null} */
   let worker = null;
+  /** @type {File | null} */
   let file = null;
 
-  // What the page shows: "idle", "making", "ready", "failed" or
-  // "unsupported" (also on the box, for the tests).
+  /** @param {ClipState} state @param {string} text */
   function show(state, text) {
     box.dataset.state = state;
     const making = state === "making";
@@ -35,8 +44,10 @@ const GallopClip = (function () {
     status.textContent = text;
   }
 
-  // Shows what came of it; the focus, if it was on Cancel, goes on to
-  // `next`.
+  /**
+   * Shows what came of it; the focus, if it was on Cancel, goes on to `next`.
+   * @param {ClipState} state @param {string} text @param {HTMLElement} next
+   */
   function shown(state, text, next) {
     const focused = document.activeElement === cancel;
     show(state, text);
@@ -45,24 +56,14 @@ const GallopClip = (function () {
     }
   }
 
-  const canShare = (candidate) => candidate !== null && typeof navigator.canShare === "function" &&
-    navigator.canShare({ files: [candidate] });
-
-  const sameBytes = (a, b) => a.length === b.length && a.every((byte, i) => byte === b[i]);
-
   // "shipped-race" while the data files write as the shipped ones do, else
   // the course's name in lower case, words joined by '-'.
   function raceName() {
-    const T = GallopTables;
-    const playing = T.writeTables(T.readTables(page.readFile(page.paths[0]),
-      page.readFile(page.paths[1])));
-    const shipped = T.writeTables(page.shipped);
-    if (sameBytes(playing.course, shipped.course) && sameBytes(playing.rivals, shipped.rivals)) {
+    const playing = readPlaying(program);
+    if (sameTables(playing, shipped)) {
       return "shipped-race";
     }
-    const course = T.readTables(page.readFile(page.paths[0]), null);
-    const words = T.courseValue(course, "name").normalize("NFKC").toLowerCase()
-      .match(/[\p{L}\p{N}]+/gu);
+    const words = courseName(playing).normalize("NFKC").toLowerCase().match(/[\p{L}\p{N}]+/gu);
     return words === null ? "race" : words.join("-");
   }
 
@@ -81,16 +82,7 @@ const GallopClip = (function () {
     file = null;
   }
 
-  // Once the worker and the muxer have been fetched, the offline cache keeps
-  // them too (once it is there: never where the page is not kept offline).
-  function keepOffline() {
-    if ("serviceWorker" in navigator) {
-      navigator.serviceWorker.ready.then((registration) => {
-        registration.active.postMessage("keep the video files");
-      });
-    }
-  }
-
+  /** @param {import("./types").Made} made @param {string} name */
   function finished(made, name) {
     stop();
     file = new File([made.bytes], `gallop-${name}.${made.extension}`, { type: made.type });
@@ -102,16 +94,17 @@ const GallopClip = (function () {
     const megabytes = (file.size / 1000000).toFixed(1);
     shown("ready", `${file.name}, ${megabytes} MB, made in ${(made.ms / 1000).toFixed(1)} s.`,
       download);
-    keepOffline();
+    keepVideoFiles();
   }
 
   function start() {
     stop();
     forget();
     const name = raceName();
+    /** @type {[string, Uint8Array][]} */
     const files = [];
-    for (const path of page.paths) {
-      const bytes = page.readFile(path);
+    for (const path of paths) {
+      const bytes = program.readFile(path);
       if (bytes !== null) {
         files.push([path, bytes]);
       }
@@ -119,14 +112,15 @@ const GallopClip = (function () {
     progress.value = 0;
     show("making", "Making the video…");
     cancel.focus();
-    worker = new Worker("clip-worker.js");
-    worker.onmessage = (event) => {
+    const made = new Worker("clip-worker.js", { type: "module" });
+    worker = made;
+    made.onmessage = (/** @type {MessageEvent<import("./types").Answer>} */ event) => {
       const answer = event.data;
       if ("progress" in answer) {
         progress.value = answer.progress;
-      } else if (answer.done) {
+      } else if ("done" in answer) {
         finished(answer, name);
-      } else if (answer.unsupported) {
+      } else if ("unsupported" in answer) {
         stop();
         shown("unsupported", "This browser cannot make videos.", save);
       } else {
@@ -134,13 +128,13 @@ const GallopClip = (function () {
         shown("failed", `The video could not be made: ${answer.failed}`, save);
       }
     };
-    worker.onerror = (event) => {
+    made.onerror = (event) => {
       event.preventDefault();
       stop();
       shown("failed", `The video could not be made: ${event.message || "the worker stopped"}`,
         save);
     };
-    worker.postMessage({ files }, files.map(([, bytes]) => bytes.buffer));
+    made.postMessage({ files }, files.map(([, bytes]) => bytes.buffer));
   }
 
   save.addEventListener("click", start);
@@ -156,18 +150,9 @@ const GallopClip = (function () {
     }
   });
 
-  // The page hands over how to read its file system: the paths of the data
-  // files (course table first, rival table second) and the sheets, a reader
-  // that gives a file's bytes or null, and the shipped race as the tables
-  // read it.
-  function attach(given) {
-    page = given;
-    if (typeof VideoEncoder === "function" && typeof Worker === "function") {
-      show("idle", "");
-    } else {
-      show("unsupported", "This browser cannot make videos.");
-    }
+  if (typeof VideoEncoder === "function" && typeof Worker === "function") {
+    show("idle", "");
+  } else {
+    show("unsupported", "This browser cannot make videos.");
   }
-
-  return { attach };
-})();
+}

@@ -4,7 +4,7 @@
 // pass (the update, then the paint) and puts the back buffer on the canvas.
 // Keys and the mouse arrive as the window's messages do on the other builds.
 // For the page's own panels around the canvas it also hands out the runners
-// as they stood after tick 700, the finishing order, and the loaded sprite
+// as they stood after the last tick, the finishing order, and the loaded sprite
 // sheets, from which the page cuts its coat and silks swatches, and it checks
 // the sheets a visitor gives against the layouts.
 
@@ -17,11 +17,14 @@
 #include "view/viewmath.h"
 
 #include "sheets/check.h"
+#include "sheets/layout.h"
 
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -53,17 +56,19 @@ const ArtFinding* finding(int index) {
                : nullptr;
 }
 
-// One field of a runner's record: 0 the distance still to run, 1 the
-// bracket, 2 the coat, 3 the silks.
+// The fields of a runner's record that the page reads (gallopRunnerField,
+// gallopFinishField); the page learns their numbers from gallopInterface.
+enum RunnerField { fieldDistance, fieldBracket, fieldCoat, fieldSilks };
+
 int runnerField(const Runner& runner, int field) {
     switch (field) {
-    case 0:
+    case fieldDistance:
         return runner.distance;
-    case 1:
+    case fieldBracket:
         return runner.bracket;
-    case 2:
+    case fieldCoat:
         return runner.coat;
-    case 3:
+    case fieldSilks:
         return runner.silks;
     default:
         return 0;
@@ -74,6 +79,14 @@ int runnerField(const Runner& runner, int field) {
 constexpr int passShowsFrame = 1;
 constexpr int passWithoutFrame = 0;
 constexpr int passEndsRace = -1;
+
+// The place of sheet `name` in the image set (artSheetNames), by which the
+// page names a sheet; -1 for none.
+int sheetIndex(const std::string& name) {
+    const std::vector<std::string>& names = artSheetNames();
+    const auto found = std::find(names.begin(), names.end(), name);
+    return found == names.end() ? -1 : static_cast<int>(found - names.begin());
+}
 
 // Pixels 0xRRGGBB as the canvas takes them, red, green, blue, alpha, into
 // `rgba` (already 4 bytes a pixel); with `keySeeThrough` the colour key gets
@@ -92,13 +105,58 @@ void toRgba(const std::vector<uint32_t>& pixels, std::vector<uint8_t>& rgba, boo
     }
 }
 
-// The loaded sheet `index` (1 horse, 2 uniform; the order of the image set),
-// or null when there is no such sheet.
+// The loaded sheet `index` (in the order of the image set; the page reads
+// only the horse and the uniform sheets), or null when there is no such sheet.
 Sheet loadedSheet(int index) {
-    if (images == nullptr || (index != 1 && index != 2)) {
+    if (images == nullptr) {
         return nullptr;
     }
-    return index == 1 ? images->horseSheet : images->uniformSheet;
+    if (index == sheetIndex("horse.bmp")) {
+        return images->horseSheet;
+    }
+    return index == sheetIndex("uniform.bmp") ? images->uniformSheet : nullptr;
+}
+
+// What the page needs to know of the program, as a JSON object: the
+// picture's size, the race's last tick, the results of a pass, the numbers
+// of a runner's fields, the Escape key, the sheets in the image set's order,
+// and the cells of the horse and uniform sheets from which the page cuts its
+// swatches. The page reads it once, so that each of these is written here
+// alone.
+std::string interfaceText() {
+    const auto pair = [](const char* name, int value) {
+        return "\"" + std::string(name) + "\":" + std::to_string(value);
+    };
+    const auto object = [](std::initializer_list<std::string> members) {
+        std::string text = "{";
+        for (const std::string& member : members) {
+            text += (text.size() > 1 ? "," : "") + member;
+        }
+        return text + "}";
+    };
+    std::string sheets = "[";
+    for (const std::string& name : artSheetNames()) {
+        sheets += (sheets.size() > 1 ? ",\"" : "\"") + name + "\"";
+    }
+    sheets += "]";
+    return object({
+        pair("width", clientWidth),
+        pair("height", clientHeight),
+        pair("lastTick", finishTick),
+        "\"pass\":" +
+            object({pair("showsFrame", passShowsFrame), pair("withoutFrame", passWithoutFrame),
+                    pair("endsRace", passEndsRace)}),
+        "\"runnerField\":" + object({pair("distance", fieldDistance), pair("bracket", fieldBracket),
+                                     pair("coat", fieldCoat), pair("silks", fieldSilks)}),
+        pair("escapeKey", escapeKey),
+        "\"sheets\":" + sheets,
+        "\"coatCell\":" + object({pair("width", kHorseWidth), pair("height", kHorseHeight),
+                                  pair("count", kCoatCount)}),
+        "\"silksCell\":" + object({pair("width", kSilksWidth), pair("height", kSilksHeight),
+                                   pair("perColumn", kSilksPerColumn)}),
+        "\"bracketCell\":" + object({pair("x", kJockeyX), pair("width", kJockeyWidth),
+                                     pair("height", kJockeyHeight), pair("count", kBracketCount)}),
+    });
 }
 
 // One frame pass: the update, then the paint it asked for. With `draw` false
@@ -133,9 +191,22 @@ int framePass(bool draw) {
     return passShowsFrame;
 }
 
+// Where runner `index` (gate order, in range) was drawn in the last paint.
+RunnerPlace drawnPlace(int index) {
+    bool odd = false;
+    const bool rightward = viewTravelsRightward(&odd);
+    return runnerPlace(runners[index], odd, rightward);
+}
+
 } // namespace
 
 extern "C" {
+
+// What the page needs to know of the program (interfaceText), as JSON text.
+EMSCRIPTEN_KEEPALIVE const char* gallopInterface() {
+    static const std::string text = interfaceText();
+    return text.c_str();
+}
 
 // Starts a race from the files now under deta/ and image/: a fresh black
 // back buffer and the counters at 0, as when the program starts. Returns 1
@@ -181,30 +252,22 @@ EMSCRIPTEN_KEEPALIVE int gallopGateOpen() {
 }
 
 // Where runner `index` (gate order) was drawn in the last paint, in canvas
-// pixels: `field` 0 the left and 1 the top of its silks' 38 × 20 cell, over
-// which the page marks a visitor's pick. Positions far off the picture are
-// held to ±2^24, as the copies hold them. 0 without such a runner.
-EMSCRIPTEN_KEEPALIVE int gallopRunnerPlace(int index, int field) {
-    if (index < 0 || index >= activeRunnerCount()) {
-        return 0;
-    }
-    bool odd = false;
-    const bool rightward = viewTravelsRightward(&odd);
-    const RunnerPlace place = runnerPlace(runners[index], odd, rightward);
-    return viewmath::coord(field == 0 ? place.silksX : place.silksY);
+// pixels: the left and the top of its silks' cell, over which the page
+// marks a visitor's pick. Positions far off the picture are held to ±2^24,
+// as the copies hold them. 0 without such a runner.
+EMSCRIPTEN_KEEPALIVE int gallopRunnerSilksX(int index) {
+    return index < 0 || index >= activeRunnerCount() ? 0
+                                                     : viewmath::coord(drawnPlace(index).silksX);
 }
 
-// The last frame drawn, 800 × 600 in the canvas's byte order.
+EMSCRIPTEN_KEEPALIVE int gallopRunnerSilksY(int index) {
+    return index < 0 || index >= activeRunnerCount() ? 0
+                                                     : viewmath::coord(drawnPlace(index).silksY);
+}
+
+// The last frame drawn, clientWidth × clientHeight in the canvas's byte order.
 EMSCRIPTEN_KEEPALIVE const uint8_t* gallopPixels() {
     return canvasRgba.data();
-}
-
-EMSCRIPTEN_KEEPALIVE int gallopWidth() {
-    return clientWidth;
-}
-
-EMSCRIPTEN_KEEPALIVE int gallopHeight() {
-    return clientHeight;
 }
 
 EMSCRIPTEN_KEEPALIVE int gallopTick() {
@@ -215,9 +278,9 @@ EMSCRIPTEN_KEEPALIVE int gallopFrameIntervalMs() {
     return frameIntervalMs;
 }
 
-// The finishing order's records: how many runners stood at the end of tick
-// 700 (0 before it), and, for runner `index` in gate order, one of its
-// fields: 0 the distance still to run, 1 the bracket, 2 the coat, 3 the silks.
+// The finishing order's records: how many runners stood at the end of the
+// last tick (0 before it), and, for runner `index` in gate order, one of its
+// fields (RunnerField).
 EMSCRIPTEN_KEEPALIVE int gallopFinishCount() {
     return static_cast<int>(finish.size());
 }
@@ -313,15 +376,14 @@ EMSCRIPTEN_KEEPALIVE const char* gallopFindingText(int index) {
     return finding(index) == nullptr ? "" : finding(index)->text.c_str();
 }
 
-// Decodes sheet `index` (0 course, 1 horse, 2 uniform, 3 gate; the order of
-// the image set) from the file now under image/, ahead of gallopStart, which
-// then takes it ready-made if the file is still the same. The page calls it
-// for one sheet a task, so that no one task decodes all four.
+// Decodes sheet `index` (in the order of the image set) from the file now
+// under image/, ahead of gallopStart, which then takes it ready-made if the
+// file is still the same. The page calls it for one sheet a task, so that no
+// one task decodes all four.
 EMSCRIPTEN_KEEPALIVE void gallopDecodeSheetAhead(int index) {
-    static const char* const paths[] = {"image/course.bmp", "image/horse.bmp", "image/uniform.bmp",
-                                        "image/gate.bmp"};
-    if (index >= 0 && index < 4) {
-        decodeSheetAhead(paths[index]);
+    const std::vector<std::string>& names = artSheetNames();
+    if (index >= 0 && static_cast<size_t>(index) < names.size()) {
+        decodeSheetAhead(("image/" + names[static_cast<size_t>(index)]).c_str());
     }
 }
 

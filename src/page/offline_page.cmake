@@ -3,13 +3,11 @@
 # Writes RUN_DIR/sw.js, the page's service worker, from TEMPLATE: the build's
 # name is a hash of every file it keeps, and each file's own SHA-256 goes with
 # it, so that a new build gets a cache of its own and no file of another
-# build is ever kept in it. The files of Save as video are kept only once the
-# button is used (`later`).
-set(files index.html tables.js swatches.js editor.js raceday.js page.js clip.js gallop.js gallop.wasm
-          manifest.webmanifest deta/courseDeta.txt deta/rival.txt image/course.bmp
-          image/horse.bmp image/uniform.bmp image/gate.bmp image/gallop.ico
-          image/gallop-256.png LICENSE.txt)
-set(later clip-worker.js mediabunny.js)
+# build is ever kept in it. The files are those of page_files.cmake; the
+# files of Save as video are kept only once the button is used (`later`).
+include(${CMAKE_CURRENT_LIST_DIR}/page_files.cmake)
+set(files ${GALLOP_PAGE_SOURCES} ${GALLOP_PAGE_BUILT} ${GALLOP_PAGE_DATA})
+set(later ${GALLOP_PAGE_LATER_SOURCES} ${GALLOP_PAGE_LATER_BUILT})
 set(all "")
 foreach(kind files later)
     set(list "")

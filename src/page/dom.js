@@ -1,0 +1,34 @@
+// Small helpers for the page's elements.
+
+/**
+ * @template {HTMLElement} T
+ * @param {string} id @param {{ new (): T, prototype: T }} type @returns {T}
+ */
+export function byId(id, type) {
+  const found = document.getElementById(id);
+  if (!(found instanceof type)) {
+    throw new Error(`The page has no #${id} of the kind its script needs.`);
+  }
+  return found;
+}
+
+/**
+ * @template {keyof HTMLElementTagNameMap} K
+ * @param {K} tag
+ * @param {Record<string, string>} [attributes] "text" its text, "className" its class
+ * @param {(Node | string)[]} [children] @returns {HTMLElementTagNameMap[K]}
+ */
+export function element(tag, attributes = {}, children = []) {
+  const node = document.createElement(tag);
+  for (const [name, value] of Object.entries(attributes)) {
+    if (name === "text") {
+      node.textContent = value;
+    } else if (name === "className") {
+      node.className = value;
+    } else {
+      node.setAttribute(name, value);
+    }
+  }
+  node.append(...children);
+  return node;
+}

@@ -1,0 +1,128 @@
+// The visitor's own data files and sheets, picked or dropped on the page,
+// take the place of the shipped ones and restart the race; the checker's
+// findings on the sheets show, and a button puts the shipped sheets back.
+
+import { byId, element } from "./dom.js";
+import { dataFiles } from "./racefiles.js";
+
+/**
+ * Takes the visitor's files from now on.
+ * @param {import("./program.js").Program} program
+ * @param {Map<string, Uint8Array>} shippedSheets the shipped sheets as fetched, by path
+ * @param {import("./types").OwnFilesHost} host
+ */
+export function takeOwnFiles(program, shippedSheets, host) {
+  const dropHint = byId("drop-hint", HTMLElement);
+  const panel = byId("sheets", HTMLElement);
+  const findingsList = byId("sheet-findings", HTMLElement);
+  const sheetFiles = program.sheetPaths;
+  /** @type {Set<string>} the visitor's sheets now in place, by name */
+  const ownSheets = new Set();
+
+  // A sheet with a blocking finding is still used, as the program uses
+  // whatever file it finds: it draws what it can of it, or nothing.
+  function showFindings() {
+    const found = ownSheets.size === 0 ? [] : program.checkSheets();
+    const items = [];
+    for (const path of sheetFiles) {
+      const sheet = path.slice("image/".length);
+      if (!ownSheets.has(sheet)) {
+        continue;
+      }
+      const own = found.filter((finding) => finding.sheet === sheet);
+      if (own.length === 0) {
+        items.push(element("li", { className: "fine", "data-sheet": sheet,
+          text: `${sheet}: fine, it draws as laid out.` }));
+      }
+      for (const finding of own) {
+        const text = `${sheet} ${finding.text}${/[.!?]$/.test(finding.text) ? "" : "."}`;
+        items.push(element("li", { className: finding.blocking ? "blocking" : "note",
+          "data-sheet": sheet }, finding.blocking ?
+          [element("strong", { className: "mark", text: "Blocking: " }), text] : [text]));
+      }
+    }
+    findingsList.replaceChildren(...items);
+    panel.hidden = ownSheets.size === 0;
+  }
+
+  // Back to the sheets the page came with; a sheet the server did not have
+  // stays missing.
+  function useShippedSheets() {
+    for (const path of sheetFiles) {
+      const bytes = shippedSheets.get(path);
+      if (bytes !== undefined) {
+        program.writeFile(path, bytes);
+      } else {
+        program.removeFile(path);
+      }
+    }
+    ownSheets.clear();
+    showFindings();
+    host.sheetsChanged();
+    host.restart();
+  }
+
+  /** @param {File[]} files taken by name; any other is left out */
+  async function useOwnFiles(files) {
+    let dataTaken = 0;
+    let sheetsTaken = 0;
+    for (const file of files) {
+      const path = dataFiles.concat(sheetFiles)
+        .find((candidate) => candidate.endsWith("/" + file.name));
+      if (path === undefined) {
+        continue;
+      }
+      program.writeFile(path, new Uint8Array(await file.arrayBuffer()));
+      if (sheetFiles.includes(path)) {
+        ownSheets.add(file.name);
+        sheetsTaken += 1;
+      } else {
+        dataTaken += 1;
+      }
+    }
+    if (dataTaken + sheetsTaken === 0) {
+      dropHint.textContent = "only files named courseDeta.txt, rival.txt, course.bmp, " +
+        "horse.bmp, uniform.bmp or gate.bmp are used";
+      return;
+    }
+    if (dataTaken > 0) {
+      host.dataChanged();
+    }
+    if (sheetsTaken > 0) {
+      showFindings();
+      host.sheetsChanged();
+    }
+    host.restart();
+  }
+
+  byId("shipped-sheets", HTMLButtonElement).addEventListener("click", useShippedSheets);
+  take = useOwnFiles;
+}
+
+/** @type {((files: File[]) => void) | null} null until the program is there */
+let take = null;
+
+// From the page's start: a file dropped before the program is there is not
+// taken, nor opened by the browser in the page's place.
+export function listenForFiles() {
+  const picker = byId("files", HTMLInputElement);
+  picker.addEventListener("change", () => {
+    if (take !== null && picker.files !== null && picker.files.length > 0) {
+      take(Array.from(picker.files));
+    }
+    picker.value = "";
+  });
+  document.addEventListener("dragover", (event) => {
+    event.preventDefault();
+    document.body.classList.add("dragging");
+  });
+  document.addEventListener("dragleave", () => document.body.classList.remove("dragging"));
+  document.addEventListener("drop", (event) => {
+    event.preventDefault();
+    document.body.classList.remove("dragging");
+    const files = event.dataTransfer?.files;
+    if (take !== null && files !== undefined && files.length > 0) {
+      take(Array.from(files));
+    }
+  });
+}
