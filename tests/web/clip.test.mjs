@@ -1,26 +1,27 @@
 // Save as video in real browsers: the system's headless Chromium and, through
-// WebDriver BiDi, Firefox ESR load the page from a static server on
-// 127.0.0.1, press the button and take the file it offers. ffprobe and
-// ffmpeg (Debian's) read the file back: 700 frames of 800×600, 30 ms each,
-// 21.0 s in all, at most 4 MB, and frames sampled across the race close to
-// the recorder's PNG of the same tick (luma PSNR). Also: the race on the
-// canvas plays on, unchanged, while the file is made; Cancel stops it; a
-// race of the user's own files is saved as that race, named after its
-// course; after one use the offline cache keeps the worker and the muxer,
-// and a video is made with the network off. A browser without WebCodecs'
-// VideoEncoder must say that it cannot make videos instead.
-//
-//   node clip_test.mjs RUN_DIR SCRATCH_DIR
-//
-// Each check prints an ok or FAIL line, each browser's figures a line of
-// their own, and the last line is "save as video: N passed, M failed".
+// WebDriver BiDi, Firefox ESR press the button and take the file the page
+// offers. ffprobe and ffmpeg (Debian's) read the file back: 700 frames of
+// 800×600, 30 ms each, 21.0 s in all, at most 4 MB, and frames sampled across
+// the race close to the recorder's PNG of the same tick (luma PSNR). Also:
+// the race on the canvas plays on, unchanged, while the file is made; Cancel
+// stops it; a race of the user's own files is saved as that race, named after
+// its course; a page kept offline never runs another build's worker; after
+// one use the offline cache keeps what making a video needs, and a video is
+// made with the network off. A browser without WebCodecs' VideoEncoder says
+// that it cannot make videos instead. Each browser's figures are reported as
+// a diagnostic of its first test.
+import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import fs from "node:fs";
 import path from "node:path";
-import { canvasFrame, launchBrowser, startServer } from "./support.mjs";
+import { describe } from "node:test";
+import { browserSuite, canvasFrame } from "./support/browser.mjs";
+import { keptFiles } from "./support/build.mjs";
+import { runDir, settle, tempDir, variantsDir } from "./support/env.mjs";
+import { pickDataFiles, shownTick } from "./support/page.mjs";
+import { framePng, raceDir, recorderFrames } from "./support/recorder.mjs";
+import { startServer } from "./support/server.mjs";
 
-const [runDir, scratch] = process.argv.slice(2).map((p) => path.resolve(p));
-const sourceDir = path.resolve(path.dirname(new URL(import.meta.url).pathname), "../..");
 const width = 800;
 const height = 600;
 const ticks = 700;
@@ -33,30 +34,21 @@ const sampled = [1, 50, 100, 101, 110, 130, 150, 165, 200, 300, 400, 500, 600, 6
 // How long one video may take to make in a loaded test run (the browsers'
 // encoders need about 3 to 30 s on the development machine).
 const makingTimeout = 240000;
+const testTimeout = 600000;
 
-let passes = 0;
-let failures = 0;
-function expect(what, ok, detail = "") {
-  if (ok) {
-    passes += 1;
-    console.log(`ok: save as video: ${what}`);
-  } else {
-    failures += 1;
-    console.log(`FAIL: save as video: ${what}${detail ? `\n  ${detail}` : ""}`);
-  }
-}
+// The recorder's PNGs of the shipped race at the sampled ticks, made once.
+let shippedFrames = null;
+const shippedReferences = () => (shippedFrames ??= recorderFrames(runDir, sampled));
 
-const settle = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
-
-// The node recorder's PNG frames of a run directory at `at`, in a folder of
-// their own; the Linux recorder draws the same frames (the web stage checks
-// that pixel for pixel).
-function recorderFrames(dir, at, label) {
-  const frames = path.join(scratch, `frames-${label}`);
-  fs.rmSync(frames, { recursive: true, force: true });
-  execFileSync("node", [path.join(runDir, "gallop-record.js"), "--dir", dir, "--frames", frames,
-    "--at", at.join(","), "--ticks", String(Math.max(...at))], { stdio: "ignore" });
-  return frames;
+// A race of the user's own files: a shipped variant's data with the shipped
+// sheets, its course's name and its recorder frames.
+function ownRace() {
+  const dir = raceDir(path.join(variantsDir, "odd-left-style0-short", "deta"), "own-race");
+  const course = fs.readFileSync(path.join(dir, "deta", "courseDeta.txt"), "latin1")
+    .split("\r\n")[5].split(",")[0];
+  const at = [50, 150, 400, 700];
+  return { dir, name: course.toLowerCase().split(" ").join("-"), at,
+    frames: recorderFrames(dir, at) };
 }
 
 function pngRgb(file) {
@@ -64,17 +56,25 @@ function pngRgb(file) {
     "-"], { maxBuffer: 1 << 24 });
 }
 
-const shownTick = (page) => page.$eval("#screen", (canvas) => Number(canvas.dataset.tick || 0));
 const clipState = (page) => page.$eval("#clip", (box) => box.dataset.state);
 const waitForClip = (page, states, timeout) => page.waitForFunction((wanted) =>
   wanted.includes(document.getElementById("clip").dataset.state), { timeout }, states);
 
-// The page loaded and its race running, with Save as video ready to use.
-async function openPage(page, address) {
+// A page of the session loaded from `address` (a whole URL, or a path on the
+// session's server) with its race running and Save as video ready to use.
+async function clipPage(session, address = "index.html") {
+  const page = await session.page();
+  await openClipPage(page, /^\w+:/.test(address) ? address : `${session.origin}/${address}`);
+  return page;
+}
+
+async function openClipPage(page, address) {
   await page.goto(address);
   await page.waitForFunction(() => document.body.dataset.state === "running", { timeout: 30000 });
   await waitForClip(page, ["idle", "unsupported"], 10000);
 }
+
+const hasEncoder = (page) => page.evaluate(() => typeof VideoEncoder === "function");
 
 // The file the page offers for download: its name and bytes.
 async function offeredFile(page) {
@@ -86,7 +86,9 @@ async function offeredFile(page) {
     }
     return { name: link.download, data: btoa(text) };
   });
-  return { name: offered.name, bytes: Buffer.from(offered.data, "base64") };
+  const file = path.join(tempDir("video"), offered.name);
+  fs.writeFileSync(file, Buffer.from(offered.data, "base64"));
+  return { name: offered.name, file, bytes: fs.statSync(file).size };
 }
 
 function probe(file) {
@@ -103,7 +105,7 @@ function probe(file) {
 function lumaPsnr(file, stream, frames, at) {
   const matrix = stream.color_space === "bt709" ? "bt709" : "bt601";
   const range = stream.color_range === "pc" ? "pc" : "tv";
-  const stats = path.join(scratch, "psnr.log");
+  const stats = path.join(tempDir("psnr"), "psnr.log");
   const picked = at.map((tick) => `eq(n\\,${tick - 1})`).join("+");
   execFileSync("ffmpeg", ["-v", "error", "-i", file, "-pattern_type", "glob", "-i",
     path.join(frames, "frame-*.png"), "-lavfi",
@@ -115,43 +117,43 @@ function lumaPsnr(file, stream, frames, at) {
     .map((line) => Number(/psnr_y:([\d.inf]+)/.exec(line)[1].replace("inf", "Infinity")));
 }
 
-// The file's format, frames and size, and its sampled frames against the
-// recorder's. Returns its figures.
-function checkFile(label, file, expected, frames, at) {
-  const where = path.join(scratch, `${label}-${file.name}`);
-  fs.writeFileSync(where, file.bytes);
-  expect(`${label}: the file is named ${expected.name}`, file.name === expected.name, file.name);
-  expect(`${label}: the file is ${file.bytes.length} bytes, at most 4 MB`,
-    file.bytes.length > 0 && file.bytes.length <= maxBytes);
-  let info = null;
-  try {
-    info = probe(where);
-  } catch (error) {
-    expect(`${label}: ffprobe reads the file`, false, error.message);
-    return null;
-  }
-  const stream = info.streams[0] || {};
-  const times = info.packets.map((packet) => Number(packet.pts_time)).sort((a, b) => a - b);
-  const even = times.every((time, i) => Math.abs(time - i * frameSeconds) < 0.0005);
-  const duration = Number(info.format.duration);
-  expect(`${label}: ${expected.codec} in ${expected.container}, ${times.length} frames of ` +
-    `${stream.width}×${stream.height}, one every 30 ms, ${duration} s in all`,
-  info.format.format_name.split(",").includes(expected.container) &&
-    stream.codec_name === expected.codec && stream.width === width && stream.height === height &&
-    times.length === ticks && even && Math.abs(duration - ticks * frameSeconds) < 0.001,
-  `${info.format.format_name} ${stream.codec_name}; ${times.length} frames; ` +
-    `first times ${times.slice(0, 4).join(", ")}`);
-  const psnr = lumaPsnr(where, stream, frames, at);
+// Sampled frames of the video at least minPsnr from the recorder's; returns
+// the worst.
+function assertClose(offered, stream, frames, at) {
+  const psnr = lumaPsnr(offered.file, stream, frames, at);
   const worst = Math.min(...psnr);
-  expect(`${label}: ${psnr.length} frames sampled at ticks ${at[0]} to ${at[at.length - 1]} ` +
-    `are at least ${minPsnr} dB luma PSNR from the recorder's (worst ${worst.toFixed(2)} dB)`,
-  psnr.length === at.length && worst >= minPsnr,
-  at.map((tick, i) => `${tick}: ${psnr[i]}`).join(", "));
-  return { container: expected.container, codec: stream.codec_name, bytes: file.bytes.length,
-    worst, psnr };
+  assert.equal(psnr.length, at.length, "frames compared");
+  assert.ok(worst >= minPsnr, `${at.length} frames sampled at ticks ${at[0]} to ` +
+    `${at[at.length - 1]} are at least ${minPsnr} dB luma PSNR from the recorder's: ` +
+    at.map((tick, i) => `${tick}: ${psnr[i]}`).join(", "));
+  return worst;
 }
 
-// What each browser should make: MP4 with H.264 where its VideoEncoder can,
+// The file's name, size, format and frames, and its sampled frames against
+// the recorder's. Returns its figures.
+function checkFile(offered, expected, frames, at) {
+  assert.equal(offered.name, expected.name, "the file's name");
+  assert.ok(offered.bytes > 0 && offered.bytes <= maxBytes,
+    `the file is ${offered.bytes} bytes, at most 4 MB`);
+  const info = probe(offered.file);
+  const stream = info.streams[0] || {};
+  const times = info.packets.map((packet) => Number(packet.pts_time)).sort((a, b) => a - b);
+  const duration = Number(info.format.duration);
+  const what = `${info.format.format_name} ${stream.codec_name}, ${times.length} frames of ` +
+    `${stream.width}×${stream.height}, ${duration} s in all; first times ` +
+    `${times.slice(0, 4).join(", ")}`;
+  assert.ok(info.format.format_name.split(",").includes(expected.container), what);
+  assert.equal(stream.codec_name, expected.codec, what);
+  assert.ok(stream.width === width && stream.height === height, what);
+  assert.equal(times.length, ticks, what);
+  assert.ok(times.every((time, i) => Math.abs(time - i * frameSeconds) < 0.0005),
+    `one frame every 30 ms: ${what}`);
+  assert.ok(Math.abs(duration - ticks * frameSeconds) < 0.001, what);
+  const worst = assertClose(offered, stream, frames, at);
+  return { container: expected.container, codec: stream.codec_name, bytes: offered.bytes, worst };
+}
+
+// What the browser should make: MP4 with H.264 where its VideoEncoder can,
 // else WebM with AV1, VP9 or VP8, the first it can.
 async function expectedFormat(page) {
   const codec = await page.evaluate(async () => {
@@ -172,9 +174,10 @@ async function expectedFormat(page) {
     { container: "matroska", extension: "webm", codec };
 }
 
-// Presses Save as video and waits for the file. While it is being made, the
-// race on the canvas plays on, equal to the recorder's frame of its tick.
-async function makeVideo(label, page, liveDir) {
+// Presses Save as video and waits for the file. With `liveDir`, while it is
+// being made, the race on the canvas plays on, equal to the recorder's frame
+// of its tick of run directory `liveDir`.
+async function makeVideo(page, liveDir = null) {
   await page.click("#clip-save");
   await waitForClip(page, ["making"], 5000);
   await page.waitForFunction(() => document.getElementById("clip-progress").value > 0,
@@ -184,197 +187,172 @@ async function makeVideo(label, page, liveDir) {
     await settle(1500);
     const shown = await canvasFrame(page);
     const stillMaking = (await clipState(page)) === "making";
-    const reference = path.join(recorderFrames(liveDir, [Math.max(1, shown.tick)], "live"),
-      `frame-${String(Math.max(1, shown.tick)).padStart(4, "0")}.png`);
-    const same = shown.rgb.equals(pngRgb(reference));
-    expect(`${label}: while the video is made the race plays on (ticks ${before} to ` +
-      `${shown.tick}), the canvas equal to the recorder's frame`,
-    (shown.tick > before || shown.tick === ticks) && same,
-    `still making: ${stillMaking}; canvas ${same ? "equal" : "differs"}`);
+    const tick = Math.max(1, shown.tick);
+    const same = shown.rgb.equals(pngRgb(framePng(recorderFrames(liveDir, [tick]), tick)));
+    assert.ok(shown.tick > before || shown.tick === ticks, `while the video is made the race ` +
+      `plays on: ticks ${before} to ${shown.tick}; still making: ${stillMaking}`);
+    assert.ok(same, `while the video is made the canvas at tick ${shown.tick} equals the ` +
+      `recorder's frame; still making: ${stillMaking}`);
   }
   await waitForClip(page, ["ready", "failed"], makingTimeout);
-  const status = await page.$eval("#clip-status", (s) => s.textContent);
-  expect(`${label}: the video is made (${status})`, (await clipState(page)) === "ready");
+  assert.equal(await clipState(page), "ready",
+    `the video is made (${await page.$eval("#clip-status", (s) => s.textContent)})`);
   return page.$eval("#clip", (box) => ({ ms: Number(box.dataset.ms), codec: box.dataset.codec }));
 }
 
-async function checkCancel(label, page) {
-  if (await page.evaluate(() => document.body.dataset.state === "ended")) {
-    await page.click("#again");
-  }
-  await page.click("#clip-save");
-  await page.waitForFunction(() => document.getElementById("clip-progress").value > 0,
-    { timeout: makingTimeout });
-  const before = await shownTick(page);
-  await page.click("#clip-cancel");
-  const after = await page.$eval("#clip", (box) => ({ state: box.dataset.state,
-    bar: !document.getElementById("clip-progress").hidden,
-    download: !document.getElementById("clip-download").hidden,
-    save: !document.getElementById("clip-save").disabled }));
-  await settle(1500);
-  const later = await clipState(page);
-  const tick = await shownTick(page);
-  expect(`${label}: Cancel stops the video at once: no bar, no file, Save as video again, and ` +
-    `the race plays on (ticks ${before} to ${tick})`,
-  after.state === "idle" && !after.bar && !after.download && after.save && later === "idle" &&
-    (tick > before || tick === ticks), JSON.stringify({ after, later }));
-}
-
 // Where the browser has no VideoEncoder, the button is disabled and says so.
-async function checkNoEncoder(label, page) {
+async function assertNoEncoder(page) {
   const shown = await page.$eval("#clip", (box) => ({ state: box.dataset.state,
     disabled: document.getElementById("clip-save").disabled,
     text: document.getElementById("clip-status").textContent }));
-  expect(`${label}: without VideoEncoder the button says that this browser cannot make videos`,
-    shown.state === "unsupported" && shown.disabled &&
-      shown.text === "This browser cannot make videos.", JSON.stringify(shown));
+  assert.deepEqual(shown, { state: "unsupported", disabled: true,
+    text: "This browser cannot make videos." });
 }
 
-// The browser's checks: the shipped race saved and read back, Cancel, and a
-// race of the user's own data files.
-async function checkBrowser(label, browser, origin, references, ownRace) {
-  const figures = { label };
-  const page = await browser.newPage();
-  const errors = [];
-  page.on("pageerror", (error) => errors.push(error.message));
-  await openPage(page, `${origin}/index.html`);
-  if (!(await page.evaluate(() => typeof VideoEncoder === "function"))) {
-    await checkNoEncoder(label, page);
-    await page.close();
-    return null;
-  }
-  const format = await expectedFormat(page);
-  const made = await makeVideo(label, page, runDir);
-  const file = await offeredFile(page);
-  Object.assign(figures, made, checkFile(label, file,
-    { ...format, name: `gallop-shipped-race.${format.extension}` }, references, sampled) || {});
-  figures.share = await page.$eval("#clip-share", (button) => !button.hidden);
+// The tests of Save as video in one browser. A browser without VideoEncoder
+// is held to saying so instead.
+function browserTests(label, firefox) {
+  describe(label, () => {
+    const suite = browserSuite({ firefox });
+    const options = { timeout: testTimeout };
 
-  await checkCancel(label, page);
+    suite.test(`${label}: Save as video makes the shipped race's video while the race plays on; ` +
+      "it reads back as 700 frames, 30 ms each, close to the recorder's", async (session, t) => {
+      const page = await clipPage(session);
+      if (!(await hasEncoder(page))) {
+        await assertNoEncoder(page);
+        return;
+      }
+      const format = await expectedFormat(page);
+      const made = await makeVideo(page, runDir);
+      const figures = checkFile(await offeredFile(page),
+        { ...format, name: `gallop-shipped-race.${format.extension}` }, shippedReferences(),
+        sampled);
+      const share = await page.$eval("#clip-share", (button) => !button.hidden);
+      t.diagnostic(`figures: ${label}: ${figures.codec} in ${figures.container}, ` +
+        `${figures.bytes} bytes, worst sampled luma PSNR ${figures.worst.toFixed(2)} dB, made ` +
+        `in ${(made.ms / 1000).toFixed(1)} s, share offered: ${share}`);
+    }, options);
 
-  // The user's own data files: the race now loaded is the one saved.
-  await page.$("#files").then((picker) => picker.uploadFile(
-    path.join(ownRace.dir, "deta", "courseDeta.txt"), path.join(ownRace.dir, "deta", "rival.txt")));
-  await page.waitForFunction(() => document.body.dataset.state === "running", { timeout: 10000 });
-  await makeVideo(`${label}, own data files`, page, null);
-  checkFile(`${label}, own data files`, await offeredFile(page),
-    { ...format, name: `gallop-${ownRace.name}.${format.extension}` },
-    ownRace.frames, ownRace.at);
-  expect(`${label}: no script error`, errors.length === 0, errors.join("\n  "));
-  await page.close();
-  return figures;
+    suite.test(`${label}: Cancel stops the video at once: no bar, no file, Save as video again, ` +
+      "and the race plays on", async (session) => {
+      const page = await clipPage(session);
+      if (!(await hasEncoder(page))) {
+        await assertNoEncoder(page);
+        return;
+      }
+      await page.click("#clip-save");
+      await page.waitForFunction(() => document.getElementById("clip-progress").value > 0,
+        { timeout: makingTimeout });
+      const before = await shownTick(page);
+      await page.click("#clip-cancel");
+      const after = await page.$eval("#clip", (box) => ({ state: box.dataset.state,
+        bar: !document.getElementById("clip-progress").hidden,
+        download: !document.getElementById("clip-download").hidden,
+        save: !document.getElementById("clip-save").disabled }));
+      await settle(1500);
+      const later = await clipState(page);
+      const tick = await shownTick(page);
+      assert.deepEqual({ ...after, later }, { state: "idle", bar: false, download: false,
+        save: true, later: "idle" });
+      assert.ok(tick > before || tick === ticks, `the race plays on: ticks ${before} to ${tick}`);
+    }, options);
+
+    suite.test(`${label}: a race of the user's own data files is saved as that race, named after ` +
+      "its course", async (session) => {
+      const own = ownRace();
+      const page = await clipPage(session);
+      if (!(await hasEncoder(page))) {
+        await assertNoEncoder(page);
+        return;
+      }
+      const format = await expectedFormat(page);
+      await pickDataFiles(page, path.join(own.dir, "deta"));
+      await page.waitForFunction(() => document.body.dataset.state === "running",
+        { timeout: 10000 });
+      await makeVideo(page);
+      checkFile(await offeredFile(page), { ...format, name: `gallop-${own.name}.` +
+        format.extension }, own.frames, own.at);
+    }, options);
+  });
 }
 
-// A page kept offline never runs another build's worker: while the server
-// has another clip-worker.js, the video is not made. After one use the
-// offline cache keeps the worker and the muxer, and with the network off
-// (the server stopped too) a reloaded page makes a video.
-async function checkOffline(browser, references) {
-  const site = path.join(scratch, "offline-site");
-  fs.rmSync(site, { recursive: true, force: true });
-  fs.cpSync(runDir, site, { recursive: true });
-  const { server, origin } = await startServer(site);
-  const context = await browser.createBrowserContext();
-  const page = await context.newPage();
-  try {
-    await openPage(page, `${origin}/index.html`);
+browserTests("Chromium", false);
+browserTests("Firefox", true);
+
+// ---- Offline and without WebCodecs, in Chromium ------------------------------
+
+describe("Chromium, offline and without WebCodecs", () => {
+  const suite = browserSuite();
+  const options = { timeout: testTimeout };
+  // What the offline cache keeps once Save as video is used.
+  const keptLater = () => keptFiles(runDir).later;
+
+  // A copy of the build on a server of the test's own, and a page from it
+  // under its service worker.
+  async function keptOffline(session, t) {
+    const site = tempDir("site");
+    fs.cpSync(runDir, site, { recursive: true });
+    const server = await startServer(site);
+    t.after(() => server.close());
+    const page = await clipPage(session, `${server.origin}/index.html`);
     await page.evaluate(() => navigator.serviceWorker.ready);
     await page.reload();
-    await openPage(page, `${origin}/index.html`);
-    const worker = path.join(site, "clip-worker.js");
-    const ours = fs.readFileSync(worker);
-    fs.writeFileSync(worker, Buffer.concat([ours, Buffer.from("// another build\n")]));
+    await openClipPage(page, `${server.origin}/index.html`);
+    return { site, server, page };
+  }
+
+  suite.test("while the server has another build's files for making videos, the page kept " +
+    "offline does not run them", async (session, t) => {
+    const later = keptLater();
+    assert.ok(later.length > 0, "the service worker keeps files for making videos");
+    const { site, page } = await keptOffline(session, t);
+    for (const file of later) {
+      fs.appendFileSync(path.join(site, file), "\n// another build\n");
+    }
     await page.click("#clip-save");
     await waitForClip(page, ["failed", "ready"], makingTimeout);
-    expect("while the server has another build's worker, the page kept offline does not run it",
-      (await clipState(page)) === "failed" &&
-        (await page.evaluate(() => navigator.serviceWorker.controller !== null)));
-    fs.writeFileSync(worker, ours);
-    await makeVideo("Chromium, first use", page, null);
-    const kept = await page.waitForFunction(async () => {
+    assert.equal(await clipState(page), "failed");
+    assert.ok(await page.evaluate(() => navigator.serviceWorker.controller !== null),
+      "the page is under its service worker");
+  }, options);
+
+  suite.test("after one use the offline cache keeps what making a video needs, and with the " +
+    "network off a reloaded page makes the video", async (session, t) => {
+    const later = keptLater();
+    const { server, page } = await keptOffline(session, t);
+    await makeVideo(page);
+    const missing = await page.waitForFunction(async (files) => {
       const names = await caches.keys();
       const cache = await caches.open(names[0]);
-      return (await cache.match("clip-worker.js")) !== undefined &&
-        (await cache.match("mediabunny.js")) !== undefined;
-    }, { timeout: 10000, polling: 200 }).then(() => true, () => false);
-    expect("after one use the offline cache keeps the worker and the muxer", kept);
+      const absent = [];
+      for (const file of files) {
+        if ((await cache.match(file)) === undefined) {
+          absent.push(file);
+        }
+      }
+      return absent.length === 0;
+    }, { timeout: 10000, polling: 200 }, later).then(() => [], () => later);
+    assert.deepEqual(missing, [], `the cache keeps ${later.join(", ")}`);
 
-    server.kill();
+    server.close();
     await page.setOfflineMode(true);
     await page.reload();
-    await page.waitForFunction(() => document.body.dataset.state === "running", { timeout: 30000 });
+    await page.waitForFunction(() => document.body.dataset.state === "running",
+      { timeout: 30000 });
     await waitForClip(page, ["idle"], 10000);
-    await makeVideo("Chromium, offline", page, null);
-    const file = await offeredFile(page);
-    const where = path.join(scratch, `offline-${file.name}`);
-    fs.writeFileSync(where, file.bytes);
-    const psnr = lumaPsnr(where, probe(where).streams[0], references, sampled);
-    expect(`with the network off a reloaded page makes the video (worst ${Math.min(...psnr)
-      .toFixed(2)} dB)`, Math.min(...psnr) >= minPsnr);
-  } finally {
-    server.kill();
-    await context.close();
-  }
-}
+    await makeVideo(page);
+    const offered = await offeredFile(page);
+    assertClose(offered, probe(offered.file).streams[0], shippedReferences(), sampled);
+  }, options);
 
-// A race of the user's own files: a shipped variant's data with the shipped
-// sheets, its course's name and its recorder frames.
-function ownRace() {
-  const dir = path.join(scratch, "own-race");
-  fs.rmSync(dir, { recursive: true, force: true });
-  fs.mkdirSync(path.join(dir, "deta"), { recursive: true });
-  fs.cpSync(path.join(runDir, "image"), path.join(dir, "image"), { recursive: true });
-  const variant = path.join(sourceDir, "tests", "variants", "odd-left-style0-short", "deta");
-  for (const name of ["courseDeta.txt", "rival.txt"]) {
-    fs.copyFileSync(path.join(variant, name), path.join(dir, "deta", name));
-  }
-  const course = fs.readFileSync(path.join(dir, "deta", "courseDeta.txt"), "latin1")
-    .split("\r\n")[5].split(",")[0];
-  const at = [50, 150, 400, 700];
-  return { dir, name: course.toLowerCase().split(" ").join("-"), at,
-    frames: recorderFrames(dir, at, "own") };
-}
-
-fs.mkdirSync(scratch, { recursive: true });
-const references = recorderFrames(runDir, sampled, "shipped");
-const own = ownRace();
-const { server, origin } = await startServer(runDir);
-const figures = [];
-for (const [label, launch] of [
-  ["Chromium", () => launchBrowser(scratch)],
-  ["Firefox", () => launchBrowser(scratch, true)],
-]) {
-  let browser = null;
-  try {
-    browser = await launch();
-    const shown = await checkBrowser(label, browser, origin, references, own);
-    if (shown !== null) {
-      figures.push(shown);
-    }
-    if (label === "Chromium") {
-      await checkOffline(browser, references);
-      // As a browser of before WebCodecs: the page without VideoEncoder.
-      const page = await browser.newPage();
-      await page.evaluateOnNewDocument(() => {
-        delete window.VideoEncoder;
-      });
-      await openPage(page, `${origin}/index.html`);
-      await checkNoEncoder("Chromium without WebCodecs", page);
-      await page.close();
-    }
-  } catch (error) {
-    expect(`${label}: the checks run to the end (${error.message})`, false);
-  } finally {
-    if (browser !== null) {
-      await browser.close();
-    }
-  }
-}
-server.kill();
-for (const shown of figures) {
-  console.log(`figures: ${shown.label}: ${shown.codec} in ${shown.container}, ${shown.bytes} bytes, ` +
-    `worst sampled luma PSNR ${shown.worst === undefined ? "?" : shown.worst.toFixed(2)} dB, ` +
-    `made in ${(shown.ms / 1000).toFixed(1)} s, share offered: ${shown.share}`);
-}
-console.log(`save as video: ${passes} passed, ${failures} failed`);
-process.exitCode = failures === 0 ? 0 : 1;
+  suite.test("as a browser of before WebCodecs, without VideoEncoder the button says that this " +
+    "browser cannot make videos", async (session) => {
+    const page = await session.page();
+    await page.evaluateOnNewDocument(() => {
+      delete window.VideoEncoder;
+    });
+    await openClipPage(page, `${session.origin}/index.html`);
+    await assertNoEncoder(page);
+  });
+});

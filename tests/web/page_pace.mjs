@@ -11,16 +11,14 @@
 // The aim: 21.0 s (±0.1 s) at every rate, and at least 95% of the frames
 // drawn at 4×.
 import path from "node:path";
-import fs from "node:fs";
-import os from "node:os";
-import { launchBrowser, startServer } from "./support.mjs";
+import { launchBrowser } from "./support/browser.mjs";
+import { startServer } from "./support/server.mjs";
 
 const runDir = path.resolve(process.argv[2]);
 const rates = (process.argv[3] || "1,4,6").split(",").map(Number);
-const scratch = fs.mkdtempSync(path.join(os.tmpdir(), "gallop-pace-"));
 
-const { server, origin } = await startServer(runDir);
-const browser = await launchBrowser(scratch);
+const { origin, close } = await startServer(runDir);
+const browser = await launchBrowser();
 try {
   console.log("rate   race length   frames drawn   pass (mean, p95)   putImageData (mean)");
   for (const rate of rates) {
@@ -76,6 +74,5 @@ try {
   }
 } finally {
   await browser.close();
-  server.kill();
-  fs.rmSync(scratch, { recursive: true, force: true });
+  close();
 }

@@ -7,17 +7,24 @@
 #  - plays the whole race under node with the shipped sheets saved again as
 #    8-bit RLE8, 8-bit plain, 24-bit top down and 32-bit V5, and checks that
 #    every frame equals the shipped sheets' (tests/cross/resaved_sheets.sh);
-#  - puts the race link's reader, start time included, through property tests
-#    (link_test.mjs, fast-check from npm);
-#  - plays the page in the system's headless Chromium from a static server on
-#    127.0.0.1, on desktop and phone screens, a first visit, offline and
-#    across a new build, and the core of it in Firefox ESR (page_test.mjs,
-#    driven by puppeteer-core from npm);
-#  - holds a race day: pages opened at different moments on a link with a
-#    start time, each with its clock set by the test, a pick on the race card
-#    and its marker, in Chromium and the core in Firefox (race_day_test.mjs).
-#  - saves the race as a video in both browsers and reads it back with
-#    ffprobe and ffmpeg (clip_test.mjs).
+#  - type-checks the page's modules (typecheck.sh);
+#  - runs node's test runner over the page's unit tests (unit/*.test.mjs:
+#    the race link's reader under property tests with fast-check, and the
+#    modules that need no browser) and its browser tests, one file a topic,
+#    driven by puppeteer-core in the system's headless Chromium and, through
+#    WebDriver BiDi, Firefox ESR, from a static server on 127.0.0.1:
+#      playback.test.mjs   the race frame for frame, its end, Escape, scaling
+#      own-files.test.mjs  the visitor's own data files and sprite sheets
+#      editor.test.mjs     the race maker: downloads, Run, the advice
+#      links.test.mjs      race links, race-day links and the calendar file
+#      race-day.test.mjs   pages on a race-day link, the race card, the marker
+#      offline.test.mjs    a first visit's bytes, offline, a new build
+#      a11y.test.mjs       the keyboard, screen readers, phones, the policy
+#      firefox.test.mjs    the core of it in Firefox ESR
+#      clip.test.mjs       Save as video in both browsers, read back with
+#                          ffprobe and ffmpeg
+#    one file at a time (the browsers share two cores), every test on pages
+#    of its own, so that one failure leaves the others to run.
 # The dev preset's gallop-record is the reference, and its gallop-resave saves
 # the sheets again; they are built here when missing.
 set -euo pipefail
@@ -62,11 +69,18 @@ cmake --build --preset web-asan -j 2
 tests/cross/same_race.sh web-asan build/dev/run node "$source_dir/build/web-asan/run/gallop-record.js" ||
     failed=1
 
-# The browser driver at the versions in package-lock.json; no browser download.
+# The browser driver and the test tools at the versions in package-lock.json;
+# no browser download.
 (cd tests/web && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
-node tests/web/link_test.mjs "$run_dir" || failed=1
-node tests/web/page_test.mjs "$run_dir" "$scratch" || failed=1
-node tests/web/race_day_test.mjs "$run_dir" "$scratch" || failed=1
-node tests/web/clip_test.mjs "$run_dir" "$scratch/clip" || failed=1
+tests/web/typecheck.sh || failed=1
+
+# The tests find the build, the Linux recorder and a scratch folder here
+# (tests/web/support/env.mjs).
+shopt -s nullglob
+test_files=(tests/web/unit/*.test.mjs tests/web/*.test.mjs)
+shopt -u nullglob
+GALLOP_WEB_RUN_DIR=$run_dir GALLOP_REFERENCE_RUN_DIR=$source_dir/build/dev/run \
+    GALLOP_WEB_SCRATCH=$scratch \
+    node --test --test-concurrency=1 --test-reporter=spec "${test_files[@]}" || failed=1
 
 exit "$failed"

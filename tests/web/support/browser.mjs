@@ -1,40 +1,140 @@
-// What the page's tests share: the static server, the node recorder's frames,
-// and the frame on a page's canvas.
-import { execFileSync, spawn } from "node:child_process";
-import fs from "node:fs";
-import path from "node:path";
+// The browsers the page's tests drive, and the frame on a page's canvas.
+//
+// browserSuite() gives a test file its static server and its browser, started
+// before the first test and closed after the last whatever happens. Its
+// test() runs each test on pages of its own: every page opens in a browser
+// profile of the test's own (no pick, offline cache or download folder is
+// shared with another test), is closed when the test ends, and a script error
+// on any of them fails the test.
+import assert from "node:assert/strict";
+import { after, before, test } from "node:test";
 import puppeteer from "puppeteer-core";
+import { runDir, tempDir } from "./env.mjs";
+import { startServer } from "./server.mjs";
 
 const width = 800;
 const height = 600;
 
-// python3's static server on a free port of 127.0.0.1; resolves to its origin.
-export function startServer(root) {
-  const server = spawn("python3", ["-u", "-m", "http.server", "--bind", "127.0.0.1", "0"], {
-    cwd: root,
-    stdio: ["ignore", "pipe", "ignore"],
-  });
-  return new Promise((resolve, reject) => {
-    let seen = "";
-    server.stdout.on("data", (chunk) => {
-      seen += chunk;
-      const found = /port (\d+)/.exec(seen);
-      if (found) {
-        resolve({ server, origin: `http://127.0.0.1:${found[1]}` });
-      }
+// The system's headless Chromium, or with `firefox` Firefox ESR through
+// WebDriver BiDi, on a fresh profile, with a 1000 × 800 window.
+export function launchBrowser(firefox = false) {
+  const window = { width: 1000, height: 800, deviceScaleFactor: 1 };
+  if (firefox) {
+    return puppeteer.launch({
+      browser: "firefox",
+      executablePath: process.env.GALLOP_FIREFOX || "/usr/bin/firefox-esr",
+      headless: true,
+      userDataDir: tempDir("firefox-profile"),
+      defaultViewport: window,
+      // What the page saves goes to a folder of the run's own (the tests
+      // read it in the page).
+      extraPrefsFirefox: { "browser.download.folderList": 2,
+        "browser.download.dir": tempDir("firefox-downloads"),
+        "browser.download.useDownloadDir": true },
     });
-    server.on("exit", () => reject(new Error("the static server ended at once")));
+  }
+  return puppeteer.launch({
+    executablePath: process.env.GALLOP_CHROMIUM || "/usr/bin/chromium",
+    headless: true,
+    userDataDir: tempDir("chromium-profile"),
+    args: ["--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
+      "--disable-background-networking", "--disable-component-update", "--disable-sync"],
+    defaultViewport: window,
   });
 }
 
-// The node recorder of RUN_DIR's frame at `tick` for the race of the run
-// directory `dir`, as RGB bytes; SCRATCH holds the frames it writes.
-export function nodeRecorderFrame(runDir, scratch, tick, dir = runDir) {
-  const frames = path.join(scratch, "frames");
-  execFileSync("node", [path.join(runDir, "gallop-record.js"), "--dir", dir, "--frames",
-    frames, "--at", String(tick), "--ticks", String(tick)], { stdio: "ignore" });
-  const png = path.join(frames, `frame-${String(tick).padStart(4, "0")}.png`);
-  return execFileSync("convert", [png, "-depth", "8", "rgb:-"], { maxBuffer: 1 << 24 });
+// Installed in every page before its own scripts: a list of the policy
+// violations it raises, and with a time `now` (ms since 1970) a clock that
+// reads `now` until the test moves it with window.setTestClock(ms).
+function prepare(now) {
+  window.violations = [];
+  document.addEventListener("securitypolicyviolation", (event) =>
+    window.violations.push(`${event.violatedDirective} ${event.blockedURI}`));
+  if (now !== null) {
+    let clock = now;
+    performance.now = () => clock - performance.timeOrigin;
+    window.setTestClock = (to) => {
+      clock = to;
+    };
+  }
+}
+
+// The pages of one test.
+class Session {
+  constructor(suite) {
+    this.suite = suite;
+    this.contexts = [];
+    this.errors = [];
+    this.main = null;
+  }
+
+  get origin() {
+    return this.suite.origin;
+  }
+
+  // A browser profile of the test's own, in memory (another visitor's).
+  async profile() {
+    const context = await this.suite.browser.createBrowserContext();
+    this.contexts.push(context);
+    return context;
+  }
+
+  // A new page in `profile` (by default the test's first profile), on a
+  // screen of `viewport`, with the clock at `clock` when it is given; it is
+  // loaded from `address` (a path on the suite's server, or a whole URL) when
+  // that is given.
+  async page({ address = null, viewport = null, clock = null, profile = null } = {}) {
+    if (profile === null && this.main === null) {
+      this.main = await this.profile();
+    }
+    const page = await (profile || this.main).newPage();
+    page.on("pageerror", (error) => this.errors.push(error.message));
+    if (viewport !== null) {
+      await page.setViewport(viewport);
+    }
+    await page.evaluateOnNewDocument(prepare, clock);
+    if (address !== null) {
+      await page.goto(/^\w+:/.test(address) ? address : `${this.origin}/${address}`);
+    }
+    return page;
+  }
+
+  async close() {
+    for (const context of this.contexts.reverse()) {
+      await context.close().catch(() => {});
+    }
+  }
+}
+
+// The server (of `root`, by default the run directory) and the browser
+// (Chromium, or Firefox ESR with `firefox`) of a test file; its test(name,
+// body, options) calls body(session, t) with a Session.
+export function browserSuite({ firefox = false, root = runDir } = {}) {
+  const suite = { browser: null, origin: null, server: null };
+  before(async () => {
+    suite.server = await startServer(typeof root === "function" ? root() : root);
+    suite.origin = suite.server.origin;
+    suite.browser = await launchBrowser(firefox);
+  });
+  after(async () => {
+    if (suite.browser !== null) {
+      await suite.browser.close();
+    }
+    if (suite.server !== null) {
+      suite.server.close();
+    }
+  });
+  suite.test = (name, body, options = {}) => test(name, { timeout: 240000, ...options },
+    async (t) => {
+      const session = new Session(suite);
+      try {
+        await body(session, t);
+      } finally {
+        await session.close();
+      }
+      assert.deepEqual(session.errors, [], "no script error on the test's pages");
+    });
+  return suite;
 }
 
 // The frame on the canvas and the tick it shows, read in one go so that no
@@ -52,6 +152,8 @@ export async function canvasFrame(page) {
   return { tick: shown.tick, rgb: Buffer.from(shown.rgb, "base64") };
 }
 
+// How many pixels of two 800 × 600 RGB frames differ; -1 when either is not
+// such a frame.
 export function differingPixels(a, b) {
   if (a.length !== width * height * 3 || b.length !== a.length) {
     return -1;
@@ -63,28 +165,4 @@ export function differingPixels(a, b) {
     }
   }
   return count;
-}
-
-
-// The system's headless Chromium, or with `firefox` Firefox ESR through
-// WebDriver BiDi, on a fresh profile in SCRATCH, with a 1000 × 800 window.
-export function launchBrowser(scratch, firefox = false) {
-  const window = { width: 1000, height: 800, deviceScaleFactor: 1 };
-  if (firefox) {
-    return puppeteer.launch({
-      browser: "firefox",
-      executablePath: process.env.GALLOP_FIREFOX || "/usr/bin/firefox-esr",
-      headless: true,
-      userDataDir: fs.mkdtempSync(path.join(scratch, "firefox-profile-")),
-      defaultViewport: window,
-    });
-  }
-  return puppeteer.launch({
-    executablePath: process.env.GALLOP_CHROMIUM || "/usr/bin/chromium",
-    headless: true,
-    userDataDir: fs.mkdtempSync(path.join(scratch, "profile-")),
-    args: ["--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
-      "--disable-background-networking", "--disable-component-update", "--disable-sync"],
-    defaultViewport: window,
-  });
 }
