@@ -2,6 +2,7 @@
 #include "data/rivals.h"
 
 #include "data/table.h"
+#include "platform/platform.h"
 
 RivalEntry* rivals = nullptr;
 int32_t rivalCount = 0;
@@ -44,4 +45,21 @@ void freeRivals() {
     delete[] rivals;
     rivals = nullptr;
     rivalCount = 0;
+}
+
+std::vector<std::string> loadRivalNames(int32_t count) {
+    std::vector<std::string> names(static_cast<size_t>(count > 0 ? count : 0));
+    std::vector<char> bytes;
+    if (names.empty() || !readWholeFile("deta/rival.txt", bytes)) {
+        return names;
+    }
+    const TextTable table = splitRecords(std::string_view(bytes.data(), bytes.size()));
+    for (size_t r = 0; r < names.size() && r < table.records.size(); ++r) {
+        forEachColumn(table.records[r], [&](int32_t column, std::string_view text) {
+            if (column == 0) {
+                names[r] = std::string(text);
+            }
+        });
+    }
+    return names;
 }

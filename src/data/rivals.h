@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 // One row of the rival table.
 struct RivalEntry {
@@ -24,3 +26,9 @@ bool loadRivals();
 
 // Releases the rival table.
 void freeRivals();
+
+// The names of the first `count` rows of deta/rival.txt (column 0, as the
+// file holds them), for whoever speaks of the runners; the race itself never
+// reads them. A row with no name, or a file that cannot be read, gives "".
+// Shows no message: a missing file has been reported by loadRivals already.
+std::vector<std::string> loadRivalNames(int32_t count);

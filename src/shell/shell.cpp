@@ -8,6 +8,7 @@ std::atomic<void (*)()> updateProc{nullptr};
 std::atomic<void (*)(DrawContext)> drawProc{nullptr};
 std::atomic<void (*)()> leftClickProc{nullptr};
 std::atomic<void (*)()> rightClickProc{nullptr};
+std::atomic<void (*)()> afterUpdateProc{nullptr};
 
 std::atomic<uint8_t> leftClickLatch{0};
 std::atomic<uint8_t> rightClickLatch{0};
@@ -45,6 +46,9 @@ void frameThreadPass() {
 void framePassWork() {
     if (void (*update)() = updateProc) {
         callLocked(update);
+        if (void (*after)() = afterUpdateProc) {
+            after();
+        }
     }
     if (drawProc.load() != nullptr) {
         requestPaint();

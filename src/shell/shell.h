@@ -14,6 +14,13 @@ extern std::atomic<void (*)(DrawContext)> drawProc;
 extern std::atomic<void (*)()> leftClickProc;
 extern std::atomic<void (*)()> rightClickProc;
 
+// Called by each frame pass right after an update, outside the scene lock:
+// an entry that follows the race (the commentary) reads the records there,
+// taking the lock itself, and does its slow work, such as writing, with the
+// lock released. The entry sets it before the scene starts; the shell never
+// resets it.
+extern std::atomic<void (*)()> afterUpdateProc;
+
 // Button releases latched for the click handlers; the last cursor position.
 extern std::atomic<uint8_t> leftClickLatch;
 extern std::atomic<uint8_t> rightClickLatch;

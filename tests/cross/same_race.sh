@@ -8,7 +8,9 @@
 #  - the frames are equal pixel for pixel at ticks spread over the race: the
 #    wait in the gate, the opening, the last tick that shows the gate and the
 #    tick after it, the camera lock, mid-race, the settled field and the last
-#    tick (the moments are read off the reference trace of each variant).
+#    tick (the moments are read off the reference trace of each variant);
+#  - where the other recorder offers --captions, the race's commentary as
+#    WebVTT is equal byte for byte (the Windows recorders carry none).
 #
 # COMMAND is how the other recorder is started, for example
 # `wine /path/gallop-record.exe` or `node /path/gallop-record.js`. Both
@@ -144,6 +146,13 @@ same_trace() {
     return 1
 }
 
+captions=
+if "${other[@]}" --help 2>/dev/null | grep -q -- '--captions'; then
+    captions=yes
+else
+    echo "$name: this recorder writes no captions; they are not compared"
+fi
+
 variants=("shipped:$reference_dir/deta")
 for folder in "$source_dir"/tests/variants/*/; do
     variants+=("$(basename "$folder"):${folder}deta")
@@ -155,17 +164,21 @@ for variant in "${variants[@]}"; do
     mkdir -p "$dir"
     cp -r "$reference_dir/image" "$dir/image"
     cp -r "${variant#*:}" "$dir/deta"
-    (cd "$dir" && "$reference" --dir . --trace reference.jsonl >/dev/null)
+    (cd "$dir" && "$reference" --dir . --trace reference.jsonl --captions reference.vtt >/dev/null)
     ticks=$(moments "$dir/reference.jsonl")
     (cd "$dir" && "$reference" --dir . --frames reference-frames --at "$ticks" >/dev/null)
     rc=0
     (cd "$dir" && "${other[@]}" --dir . --trace other.jsonl --frames other-frames --at "$ticks" \
-        >other.log 2>&1) || rc=$?
+        ${captions:+--captions other.vtt} >other.log 2>&1) || rc=$?
     expect "$label: the recorder finishes with exit code 0 (it gave $rc)" [ "$rc" = 0 ]
     expect "$label: the whole-race trace equals the reference byte for byte" \
         same_trace "$dir/reference.jsonl" "$dir/other.jsonl"
     expect "$label: frames $ticks equal the reference pixel for pixel" \
         same_frames "$dir/reference-frames" "$dir/other-frames" "$ticks"
+    if [ -n "$captions" ]; then
+        expect "$label: the captions equal the reference byte for byte" \
+            cmp "$dir/reference.vtt" "$dir/other.vtt"
+    fi
 done
 
 echo "$name: $passes passed, $failures failed"

@@ -4,6 +4,17 @@
 #  - race.mp4 holds H.264 in yuv420p with its index (moov) before the media
 #    (mdat), race.webm holds AV1 in yuv420p;
 #  - 700 frames of 800 x 600, each lasting 30 ms;
+#  - the sound: AAC-LC in race.mp4, Opus in race.webm, 48 kHz stereo, as
+#    long as the picture (within 50 ms); the bell starts within a frame
+#    (30 ms) of the gate's opening at 3.0 s, when the 1 ms envelope in the
+#    band of its second partial first rises 20 dB above the murmur's loudest;
+#    integrated loudness -16 LUFS (within 1 LU) and true peak at most
+#    -1 dBTP, as FFmpeg's ebur128 filter measures them; the hoofbeats' band
+#    is 20 dB louder while the field runs than before the off and than once
+#    every runner has stopped (from the trace);
+#  - two clips of the same race carry the same sound, sample for sample;
+#  - the commentary as a subtitle track, mov_text in race.mp4 and WebVTT in
+#    race.webm, with the same lines as the captions file of the same run;
 #  - at most 3 MB;
 #  - frames across the whole race (the gate, its opening, the field bunched
 #    and strung out, the camera on the leader, the last frame) at 38 dB of
@@ -42,11 +53,11 @@ for tick in "${ticks[@]}"; do
     selection+="${selection:++}eq(n,$((tick - 1)))"
 done
 
-# stream_is CLIP CODEC: the one stream is CODEC, yuv420p, 800 x 600.
+# stream_is CLIP CODEC: the one video stream is CODEC, yuv420p, 800 x 600.
 stream_is() {
     local got
-    got=$(ffprobe -v error -show_entries stream=codec_type,codec_name,pix_fmt,width,height \
-        -of csv=p=0 "$1")
+    got=$(ffprobe -v error -select_streams v -show_entries \
+        stream=codec_type,codec_name,pix_fmt,width,height -of csv=p=0 "$1")
     [ "$got" = "video,$2,800,600,yuv420p" ] || [ "$got" = "$2,video,800,600,yuv420p" ] ||
         { echo "  stream: $got" >&2; return 1; }
 }
@@ -90,6 +101,89 @@ psnr_at_least() {
     ' "$work/psnr.log"
 }
 
+# sound_is CLIP "CODEC,PROFILE": the one audio stream, 48 kHz stereo.
+sound_is() {
+    local got
+    got=$(ffprobe -v error -select_streams a -show_entries stream=codec_name,profile,sample_rate,channels \
+        -of csv=p=0 "$1")
+    echo "  audio: $got"
+    [ "$got" = "$2,48000,2" ]
+}
+
+# sound_lasts_as_the_picture CLIP: the decoded sound lasts 700 x 30 ms,
+# within 50 ms.
+sound_lasts_as_the_picture() {
+    local bytes
+    bytes=$(ffmpeg -v error -nostdin -i "$1" -map 0:a -ac 1 -f s16le - | wc -c)
+    awk -v samples=$((bytes / 2)) 'BEGIN {
+        seconds = samples / 48000; printf "  %.4f s of sound\n", seconds
+        exit !(seconds >= 21 - 0.05 && seconds <= 21 + 0.05) }'
+}
+
+# bell_at_the_gate CLIP: 1 ms windows of the sound from 2.0 s, in the band
+# of the bell's second partial; the first that rises 20 dB above the
+# loudest of 2.0 to 2.9 s lies within 30 ms of 3.0 s.
+bell_at_the_gate() {
+    rm -f "$work/envelope"
+    ffmpeg -v error -nostdin -i "$1" -map 0:a -af "atrim=start_sample=96000:end_sample=192000,bandpass=f=3643:width_type=q:w=4,asetnsamples=n=48:p=0,astats=metadata=1:reset=1,ametadata=print:key=lavfi.astats.Overall.RMS_level:file=$work/envelope" \
+        -f null - || return 1
+    awk -F= '/RMS_level/ { level[++n] = $2 + 0 }
+        END {
+            quiet = -1000
+            for (i = 1; i <= 900; ++i) if (level[i] > quiet) quiet = level[i]
+            onset = -1
+            for (i = 901; i <= n; ++i) if (level[i] > quiet + 20) { onset = 2 + (i - 1) / 1000; break }
+            printf "  the murmur at most %.1f dB, the bell from %.3f s\n", quiet, onset
+            exit !(onset >= 2.97 && onset <= 3.03)
+        }' "$work/envelope"
+}
+
+# loud_enough CLIP: integrated loudness -16 LUFS within 1 LU, true peak at
+# most -1 dBTP.
+loud_enough() {
+    ffmpeg -nostdin -hide_banner -nostats -i "$1" -map 0:a -af ebur128=peak=true -f null - 2>&1 |
+        awk '$1 == "I:" { loudness = $2 } $1 == "Peak:" { peak = $2 }
+            END { printf "  %s LUFS, true peak %s dBTP\n", loudness, peak
+                  exit !(loudness != "" && loudness >= -17 && loudness <= -15 && peak != "" && peak <= -1) }'
+}
+
+# hoof_band CLIP FROM TO: the RMS level in dB of the band of the hooves'
+# thud, around 98 Hz, from FROM to TO seconds.
+hoof_band() {
+    ffmpeg -nostdin -hide_banner -nostats -i "$1" -map 0:a \
+        -af "atrim=start=$2:end=$3,bandpass=f=98:width_type=q:w=2,bandpass=f=98:width_type=q:w=2,astats=measure_perchannel=none" \
+        -f null - 2>&1 | awk '/RMS level dB:/ { print $NF }'
+}
+
+# hooves_while_running CLIP TRACE: the sound of tick k starts at
+# (k - 1) x 30 ms, as its picture. The hooves' band, running (tick 150 to 50
+# ticks before every runner has stopped), is 20 dB louder than before the
+# off (ticks 1 to 90) and than from 30 ticks after the stop to the end.
+hooves_while_running() {
+    local stop before running after
+    stop=$(awk '/"speed":(-|[1-9]|0\.[0-9]*[1-9])/ { last = NR - 1 } END { print last + 1 }' "$2")
+    before=$(hoof_band "$1" 0 2.7)
+    running=$(hoof_band "$1" 4.47 "$(awk -v t="$stop" 'BEGIN { print (t - 51) * 0.03 }')")
+    after=$(hoof_band "$1" "$(awk -v t="$stop" 'BEGIN { print (t + 29) * 0.03 }')" 21)
+    echo "  every runner stopped from tick $stop; hooves' band: before the off $before dB, running $running dB, after $after dB"
+    awk -v b="$before" -v r="$running" -v a="$after" \
+        'BEGIN { exit !(b != "" && r != "" && a != "" && r >= b + 20 && r >= a + 20) }'
+}
+
+# captions_in_the_clip CLIP CODEC: the one subtitle stream is CODEC, and its
+# lines are those of the captions file CLIP.vtt, in order.
+captions_in_the_clip() {
+    local got
+    got=$(ffprobe -v error -select_streams s -show_entries stream=codec_name -of csv=p=0 "$1")
+    echo "  subtitles: $got"
+    [ "$got" = "$2" ] || return 1
+    ffmpeg -v error -nostdin -i "$1" -map 0:s -f webvtt - |
+        grep -v -e '-->' -e '^WEBVTT' -e '^$' >"$work/cues.clip" || return 1
+    grep -v -e '-->' -e '^WEBVTT' -e '^$' "$1.vtt" >"$work/cues.file"
+    echo "  $(wc -l <"$work/cues.clip") lines of captions"
+    [ -s "$work/cues.clip" ] && cmp "$work/cues.clip" "$work/cues.file"
+}
+
 index_first() {
     local boxes
     boxes=$(ffprobe -v trace "$1" 2>&1 | grep -o "type:'[a-z]*' parent:'root'" | cut -d"'" -f2 |
@@ -100,10 +194,18 @@ index_first() {
 
 for clip in race.mp4 race.webm; do
     codec=h264
-    [ "$clip" = race.webm ] && codec=av1
+    sound=aac,LC
+    subtitles=mov_text
+    if [ "$clip" = race.webm ]; then
+        codec=av1
+        sound=opus,unknown
+        subtitles=webvtt
+    fi
     expect_prefix="$clip: "
     expect "the recorder writes it, with nothing on standard error" \
-        bash -c '"$1" --dir "$2" --video "$3" --hashes "$3.hashes" 2>"$3.err" && ! [ -s "$3.err" ]' \
+        bash -c '"$1" --dir "$2" --video "$3" --hashes "$3.hashes" --trace "$3.trace" \
+                --captions "$3.vtt" 2>"$3.err" &&
+            ! [ -s "$3.err" ]' \
         _ "$recorder" "$run_dir" "$work/$clip"
     expect "no temporary file is left" test -z "$(find "$work" -maxdepth 1 -name '*.part')"
     expect "the race is drawn as without it" cmp -s "$work/plain.hashes" "$work/$clip.hashes"
@@ -111,9 +213,28 @@ for clip in race.mp4 race.webm; do
     expect "700 frames of 30 ms" frames_last_30ms "$work/$clip"
     expect "at most $max_bytes bytes" at_most_3mb "$work/$clip"
     expect "luma PSNR of ${#ticks[@]} frames at least $min_psnr dB" psnr_at_least "$work/$clip"
+    expect "sound: $sound, 48 kHz stereo" sound_is "$work/$clip" "$sound"
+    expect "the sound lasts as the picture" sound_lasts_as_the_picture "$work/$clip"
+    expect "the bell rings as the gate opens" bell_at_the_gate "$work/$clip"
+    expect "-16 LUFS, true peak at most -1 dBTP" loud_enough "$work/$clip"
+    expect "hoofbeats while the field runs, none before or after" \
+        hooves_while_running "$work/$clip" "$work/$clip.trace"
+    expect "the commentary as $subtitles subtitles" captions_in_the_clip "$work/$clip" "$subtitles"
 done
 expect_prefix="race.mp4: "
 expect "the index comes before the media" index_first "$work/race.mp4"
+# FFmpeg's AAC encoder gives the same stream for the same sound: two short
+# clips decode to the same samples.
+same_sound_twice() {
+    local sums=
+    for run in 1 2; do
+        "$recorder" --dir "$run_dir" --ticks 120 --video "$work/again-$run.mp4" || return 1
+        sums+=$(ffmpeg -v error -nostdin -i "$work/again-$run.mp4" -map 0:a -f md5 -)" "
+    done
+    echo "  $sums"
+    [ "${sums%% *}" = "$(echo "$sums" | cut -d' ' -f2)" ]
+}
+expect "the same race twice gives the same sound" same_sound_twice
 expect_prefix=
 
 # On a terminal, the frames encoded, on one line rewritten with \r.

@@ -65,7 +65,7 @@ start_virtual_display "$work" || fail "Xvfb did not start: $(cat "$work/xvfb.log
 start_program() {
     # A program started in the background by a script ignores SIGINT; the
     # program here hears it, as one started from a terminal does.
-    (cd "$work/run" && exec env --default-signal=INT "$gallop") >"$work/output" 2>&1 &
+    (cd "$work/run" && exec env --default-signal=INT "$gallop" "$@") >"$work/output" 2>&1 &
     gallop_pid=$!
     started_ms=$(now_ms)
 }
@@ -269,6 +269,22 @@ box-signal)
         [ ! -s "$work/output" ] || fail "SIG${signal%:*}: the program printed something"
         echo "SIG${signal%:*} ended the program $((ended_ms - signalled_ms)) ms after it was sent."
     done
+    ;;
+commentary)
+    # With --commentary the window prints the race's calls as they are made,
+    # the same calls at the same ticks as the recorder's captions.
+    start_program --commentary
+    wait_for_exit 120
+    [ "$exit_code" -eq 0 ] || fail "exit code $exit_code"
+    "$recorder" --dir "$work/run" --captions "$work/calls.vtt" >/dev/null
+    # Each cue as the window prints it: M:SS.mmm from its start, then its text.
+    awk '/ --> / { split($1, t, /[:.]/); start = sprintf("%d:%s.%s", t[1] * 60 + t[2], t[3], t[4]); next }
+         start != "" && $0 != "" {
+             gsub(/&lt;/, "<"); gsub(/&gt;/, ">"); gsub(/&amp;/, "\\&")
+             print start " " $0; start = "" }' "$work/calls.vtt" >"$work/expected"
+    [ "$(wc -l <"$work/expected")" -ge 5 ] || fail "too few captions: $(cat "$work/calls.vtt")"
+    grep -E '^[0-9]+:[0-9]{2}\.[0-9]{3} ' "$work/output" >"$work/printed" || true
+    diff "$work/expected" "$work/printed" >&2 || fail "the calls differ from the recorder's"
     ;;
 no-display)
     # A display name that is a socket path which does not exist.

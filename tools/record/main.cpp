@@ -3,6 +3,7 @@
 // GIF, a video clip and a hash of every frame. It uses the program's own race
 // and view code.
 
+#include "captions.h"
 #include "gif_movie.h"
 #include "options.h"
 #include "png_frames.h"
@@ -13,8 +14,10 @@
 #include "race/records.h"
 #include "race/setup.h"
 #include "race/update.h"
+#include "sound/synth.h"
 #include "view/view.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -148,6 +151,7 @@ int main(int argc, char** argv) {
     const std::string gifPath = absolute(options.gif);
     const std::string hashesPath = absolute(options.hashes);
     const std::string videoPath = absolute(options.video);
+    const std::string captionsPath = absolute(options.captions);
 
     if (!options.dir.empty()) {
         std::error_code code;
@@ -176,6 +180,8 @@ int main(int argc, char** argv) {
         return failure("cannot set the race up from '" + fullName(dataFiles[0]) + "' and '" +
                        fullName(dataFiles[1]) + "' (too few records?)");
     }
+
+    startCaptions();
 
     Outputs out;
     if (!tracePath.empty()) {
@@ -220,6 +226,35 @@ int main(int argc, char** argv) {
     if (!videoPath.empty() && !out.video.open(videoPath, screenWidth, screenHeight, error)) {
         return finish(failure("cannot write the video '" + videoPath + "': " + error));
     }
+    // The clip's sound: each tick's with its picture. Tick 0, the race before
+    // its first update, has no picture, so its sound stays out of the clip.
+    std::vector<float> sound;
+    if (!videoPath.empty()) {
+        startSound();
+        soundForTick(sound);
+    }
+    // The commentary's calls go into the clip's subtitle track once they are
+    // final: a later call may cut the one before it short, so a call waits
+    // until another follows or its time is up. A call made after the update
+    // of tick k shows from k's picture, at (k - 1) × 30 ms.
+    size_t captioned = 0;
+    auto captionTheClip = [&](int32_t now, bool all) {
+        const std::vector<Call>& calls = captionCalls();
+        for (; captioned < calls.size(); ++captioned) {
+            const Call& call = calls[captioned];
+            if (!all && captioned + 1 == calls.size() && now < call.tick + call.ticks) {
+                break;
+            }
+            const int64_t end = static_cast<int64_t>(out.video.frameCount()) * 30;
+            const int64_t start = static_cast<int64_t>(call.tick - 1) * 30;
+            const int64_t length = std::min<int64_t>(int64_t{call.ticks} * 30, end - start);
+            if (start >= 0 && length > 0 &&
+                !out.video.addCaption(start, length, call.text, error)) {
+                return false;
+            }
+        }
+        return true;
+    };
 
     auto writeTrace = [&]() {
         if (out.trace == nullptr) {
@@ -243,6 +278,7 @@ int main(int argc, char** argv) {
     int32_t drawn = 0;
     for (int32_t t = 1; t <= options.ticks; ++t) {
         updateRace();
+        captionTick();
         const bool closing = closeRequestCount() != closesBefore;
         if (!closing) {
             drawScene(backBuffer);
@@ -274,6 +310,13 @@ int main(int argc, char** argv) {
         if (!videoPath.empty() && !out.video.addFrame(pixels, error)) {
             return finish(failure("cannot write the video '" + videoPath + "': " + error));
         }
+        if (!videoPath.empty()) {
+            sound.clear();
+            soundForTick(sound);
+            if (!out.video.addSound(sound, error) || !captionTheClip(t, false)) {
+                return finish(failure("cannot write the video '" + videoPath + "': " + error));
+            }
+        }
         if (progress && !videoPath.empty()) {
             showVideoProgress(out.video.encodedCount());
         } else if (progress && (t % 10 == 0 || t == options.ticks)) {
@@ -289,7 +332,8 @@ int main(int argc, char** argv) {
                 return finish(failure("cannot write the video '" + videoPath + "': " + error));
             }
         }
-        if (!out.video.close(error, progress ? showVideoProgress : std::function<void(int)>())) {
+        if (!captionTheClip(tick, true) ||
+            !out.video.close(error, progress ? showVideoProgress : std::function<void(int)>())) {
             return finish(failure("cannot write the video '" + videoPath + "': " + error));
         }
     }
@@ -309,6 +353,9 @@ int main(int argc, char** argv) {
         if (!out.gif.close(error)) {
             return finish(failure("cannot write the GIF '" + gifPath + "': " + error));
         }
+    }
+    if (!captionsPath.empty() && !writeCaptions(captionsPath, error)) {
+        return finish(failure("cannot write the captions '" + captionsPath + "': " + error));
     }
     for (auto [file, path, what] : {std::tuple{&out.trace, &tracePath, "trace"},
                                     std::tuple{&out.hashes, &hashesPath, "hashes"}}) {

@@ -28,6 +28,15 @@ bool VideoClip::addFrame(const std::vector<uint32_t>& /*rgb*/, std::string& erro
     return unavailable(error);
 }
 
+bool VideoClip::addSound(const std::vector<float>& /*interleaved*/, std::string& error) {
+    return unavailable(error);
+}
+
+bool VideoClip::addCaption(int64_t /*startMs*/, int64_t /*lengthMs*/, const std::string& /*text*/,
+                           std::string& error) {
+    return unavailable(error);
+}
+
 bool VideoClip::close(std::string& error, const std::function<void(int)>& /*progress*/) {
     return unavailable(error);
 }

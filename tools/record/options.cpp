@@ -1,6 +1,7 @@
 // The recorder's command line: parsing, and the usage text.
 #include "options.h"
 
+#include "captions.h"
 #include "gif_movie.h"
 #include "video_clip.h"
 
@@ -15,6 +16,7 @@ std::string recordUsage() {
     std::string usage =
         "usage: gallop-record [--dir DIR] [--ticks N] [--trace FILE] [--frames DIR] "
         "[--at LIST] [--hashes FILE]";
+    usage += captionsAvailable ? " [--captions FILE]" : "";
     usage += gifMovieAvailable ? " [--gif FILE]" : "";
     usage += videoClipAvailable ? " [--video FILE]" : "";
     usage += "\n       gallop-record --help | --version\n";
@@ -25,13 +27,18 @@ std::string recordUsage() {
              "  --frames DIR  write DIR/frame-TTTT.png, the 800x600 back buffer after draw T\n"
              "  --at LIST     ticks for --frames, e.g. 1,50,100-110 (default: every tick)\n"
              "  --hashes FILE one line per drawn frame: the tick and a hash of its pixels\n";
+    if (captionsAvailable) {
+        usage += "  --captions FILE  the race's commentary as WebVTT captions, each call\n"
+                 "                from its tick x 30 ms until the next (3 s at most)\n";
+    }
     if (gifMovieAvailable) {
         usage +=
             "  --gif FILE    the whole recording as an animated GIF (3 cs per frame, looping)\n";
     }
     if (videoClipAvailable) {
-        usage += "  --video FILE  the whole recording as a video clip, 30 ms per frame: FILE.mp4\n"
-                 "                holds H.264, FILE.webm holds AV1\n";
+        usage += "  --video FILE  the whole recording as a video clip, 30 ms per frame, with its\n"
+                 "                sound and the commentary's captions: FILE.mp4 holds H.264\n"
+                 "                and AAC, FILE.webm holds AV1 and Opus\n";
     }
     usage += "  --help        print this help and exit\n"
              "  --version     print the version and exit\n";
@@ -112,8 +119,8 @@ bool parseTickList(const std::string& text, std::set<int32_t>& ticks) {
 }
 
 bool parseOptions(int argc, char** argv, RecordOptions& options, std::string& error) {
-    static const char* const names[] = {"--dir", "--ticks", "--trace",  "--frames",
-                                        "--at",  "--gif",   "--hashes", "--video"};
+    static const char* const names[] = {"--dir", "--ticks",  "--trace", "--frames",  "--at",
+                                        "--gif", "--hashes", "--video", "--captions"};
     constexpr int nameCount = sizeof names / sizeof names[0];
     bool seen[nameCount] = {};
     for (int i = 1; i < argc; ++i) {
@@ -187,6 +194,13 @@ bool parseOptions(int argc, char** argv, RecordOptions& options, std::string& er
                 return false;
             }
             options.video = value;
+            break;
+        case 8:
+            if (!captionsAvailable) {
+                error = "--captions: this build of the recorder carries no commentary";
+                return false;
+            }
+            options.captions = value;
             break;
         default:
             break;

@@ -15,6 +15,7 @@ struct RecordOptions {
     std::string gif;      // animated GIF; empty: none
     std::string hashes;   // one hash per drawn frame; empty: none
     std::string video;    // video clip (.mp4 or .webm); empty: none
+    std::string captions; // the commentary as WebVTT; empty: none
     bool help = false;    // --help: print the usage and do nothing else
     bool version = false; // --version: print the version and do nothing else
 };

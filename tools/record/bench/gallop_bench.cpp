@@ -13,7 +13,10 @@
 //    is there (DISPLAY set);
 //  - BM_headlessRace: the race set up, its sheets loaded, and its 700
 //    updates and draws without a window;
-//  - BM_readSheets: the four shipped sheets read by the BMP reader.
+//  - BM_readSheets: the four shipped sheets read by the BMP reader;
+//  - BM_raceSound: the sound of the shipped race, tick 0 and its 700
+//    updates (the updates are a thousandth of the cost); items are ticks,
+//    so 1 / items_per_second is one tick's sound, to set against its 30 ms.
 
 #include "bitmap/reader.h"
 #include "platform/platform.h"
@@ -21,6 +24,7 @@
 #include "race/records.h"
 #include "race/setup.h"
 #include "race/update.h"
+#include "sound/synth.h"
 #include "view/view.h"
 
 #include <SDL.h>
@@ -193,6 +197,31 @@ void BM_readSheets(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_readSheets)->Unit(benchmark::kMillisecond);
+
+void BM_raceSound(benchmark::State& state) {
+    std::vector<float> sound;
+    sound.reserve(701u * soundFramesPerTick * 2);
+    for (auto _ : state) {
+        releaseRace();
+        tick = 0;
+        runStep = 0;
+        if (!setupRace()) {
+            state.SkipWithError("the data files under deta/ cannot be read");
+            return;
+        }
+        sound.clear();
+        startSound();
+        soundForTick(sound);
+        for (int t = 0; t < 700; ++t) {
+            updateRace();
+            soundForTick(sound);
+        }
+        benchmark::DoNotOptimize(sound.data());
+    }
+    state.SetItemsProcessed(state.iterations() * 701);
+    releaseRace();
+}
+BENCHMARK(BM_raceSound)->Unit(benchmark::kMillisecond);
 
 // The benchmarks read deta/ and image/ from the current directory; without
 // them there, from the folder the program lives in.

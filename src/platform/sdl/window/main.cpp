@@ -5,12 +5,15 @@
 #include "platform/platform.h"
 #include "platform/sdl/sdl_platform.h"
 #include "platform/sdl/window/icon.h"
+#include "race/commentary.h"
 #include "shell/shell.h"
 
 #include <SDL.h>
 
+#include <cstddef>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -86,19 +89,56 @@ void useOnlyVisibleVideoDrivers() {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
 }
 
+// --commentary: the race's calls on standard output, one line each as it is
+// made, its time from the start and its text. The frame thread makes them
+// after each update: the records are read under the scene lock, and the
+// lines are written after it is released, so a slow reader of the output
+// never holds up a paint.
+std::vector<Call> calls;
+bool commentaryStarted = false;
+
+void commentAfterUpdate() {
+    lockScene();
+    if (!commentaryStarted) {
+        // The first update has run, so the race is seated.
+        startCommentary();
+        commentaryStarted = true;
+    }
+    const size_t before = calls.size();
+    commentOnTick(calls);
+    std::vector<Call> made(calls.begin() + static_cast<std::ptrdiff_t>(before), calls.end());
+    unlockScene();
+    for (const Call& call : made) {
+        std::printf("%s %s\n", callTime(call.tick).c_str(), call.text.c_str());
+        std::fflush(stdout);
+    }
+}
+
+bool wantsCommentary(int argc, char* argv[]) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--commentary") {
+            return true;
+        }
+    }
+    return false;
+}
+
 // --help and --version are answered on standard output, with no window;
 // any other argument is ignored, as the program takes none.
 bool answerInformationRequest(int argc, char* argv[]) {
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
         if (argument == "--help") {
-            std::fputs("usage: gallop [--help | --version]\n"
+            std::fputs("usage: gallop [--commentary] | --help | --version\n"
                        "Plays the horse race in an 800x600 window, with the data files deta/\n"
                        "and the sprite sheets image/ of the current directory. The window\n"
                        "closes itself after 700 ticks (about 21 seconds), or at once on Escape.\n"
                        "Other arguments are ignored.\n"
-                       "  --help     print this help and exit\n"
-                       "  --version  print the version and exit\n",
+                       "  --commentary  print the race's calls on standard output as they\n"
+                       "                are made, one a line: the time from the start\n"
+                       "                (M:SS.mmm, 30 ms a tick) and the text\n"
+                       "  --help        print this help and exit\n"
+                       "  --version     print the version and exit\n",
                        stdout);
             return true;
         }
@@ -132,6 +172,9 @@ int main(int argc, char* argv[]) {
     }
     setScreenIcon(screen, windowIconPixels, windowIconSize);
     setPlatformWindow(screenWindow(screen));
+    if (wantsCommentary(argc, argv)) {
+        afterUpdateProc = commentAfterUpdate;
+    }
     // Starts the frame thread and then the race, before any event is handled.
     // The window appears only once the race is set up: when a data file
     // cannot be used, the message box shows alone and the program ends.

@@ -1,0 +1,248 @@
+// The race called as it runs: whole races of several fields, each call
+// checked against the race records of its tick.
+
+#include "support.h"
+
+#include "race/commentary.h"
+#include "race/records.h"
+#include "race/setup.h"
+#include "race/update.h"
+#include "sheets/layout.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+// The length the commentary measures in is the horse sprite's drawn width.
+static_assert(kHorseWidth == 140);
+
+struct Rival {
+    std::string name; // column 0 as the file holds it
+    int32_t speedGrade;
+    int32_t speedAdjust;
+};
+
+struct Field {
+    const char* label;
+    std::vector<Rival> rivals; // empty: the shipped deta/
+    // The runners' names as the calls must show them, by gate; empty: the
+    // names as the file holds them.
+    std::vector<std::string> shown;
+    const char* resultHas; // text the result call must hold
+};
+
+std::string rivalRow(const Rival& rival, int32_t i) {
+    return rival.name + ",colt 4,Sire,Trainer," + std::to_string(i % 6) + "," + std::to_string(i) +
+           ",55," + std::to_string(rival.speedGrade) + ",Jockey,3.0,1-2-3," +
+           std::to_string(rival.speedAdjust) + ",;\r\n";
+}
+
+std::vector<Rival> evenField(int count, int32_t grade, int32_t adjust) {
+    std::vector<Rival> field;
+    for (int i = 0; i < count; ++i) {
+        field.push_back({"Runner " + std::to_string(i + 1), grade, adjust});
+    }
+    return field;
+}
+
+std::vector<Rival> deadHeatField() {
+    std::vector<Rival> field = evenField(18, 6, 0);
+    field[3] = {"Twin Star", 7, 2};
+    field[8] = {"Twin Moon", 7, 2};
+    return field;
+}
+
+std::vector<Rival> editedField() {
+    // As the race maker saves a field: eight runners, names typed in.
+    return {{"Ünïcödé Flyer", 6, 4},   {"東京の星", 7, -3},
+            {"Ночной Экспресс", 6, 9}, {"نجمة الصحراء", 5, 12},
+            {"Ὠκύπους", 6, -1},        {"Plain Jane", 5, 5},
+            {"Ça Va Vite", 6, 2},      {"Κεραυνός και Αστραπή", 7, -8}};
+}
+
+std::vector<Rival> markupField() {
+    std::vector<Rival> field = evenField(6, 5, 0);
+    field[0] = {"<b>Bold & Co</b>", 7, 0};
+    field[1] = {"Arrow --> Home", 6, 8};
+    field[2] = {"Say \"Q\" 'S' 🐎🏇", 6, 4};
+    field[3] = {"Line\nBreak", 6, 0};
+    field[4] = {std::string(60, 'W') + " " + std::string(50, 'x'), 5, 20};
+    return field;
+}
+
+const Field fields[] = {
+    {"shipped", {}, {}, "Result: 1st Thunder Orchard, 2nd Sunday Parade"},
+    {"deadHeatAtTheTop",
+     deadHeatField(),
+     {},
+     "a dead heat for 1st between Twin Star and Twin Moon"},
+    {"aRunnerAlone", {{"Lone Ranger", 6, 0}}, {}, "Result: 1st Lone Ranger."},
+    {"neverMove",
+     evenField(5, 0, 0),
+     {},
+     "a dead heat for 1st between Runner 1, Runner 2 and Runner 3"},
+    {"raceMaker", editedField(), {}, "Result: 1st "},
+    {"markupAndEmoji",
+     markupField(),
+     {"<b>Bold & Co</b>", "Arrow --> Home", "Say \"Q\" 'S' 🐎🏇", "Line Break",
+      std::string(60, 'W') + " " + std::string(50, 'x'), "Runner 6"},
+     "Result: 1st <b>Bold & Co</b>"},
+};
+
+size_t characters(const std::string& text) {
+    return static_cast<size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xc0u) != 0x80u;
+    }));
+}
+
+class Commentary : public ::testing::TestWithParam<Field> {};
+
+TEST_P(Commentary, CallsTheRaceFromItsRecords) {
+    const Field& field = GetParam();
+    ScratchDir dir;
+    std::vector<std::string> names = field.shown;
+    if (field.rivals.empty()) {
+        for (const char* file : {"deta/courseDeta.txt", "deta/rival.txt"}) {
+            std::ifstream in(std::string(GALLOP_SOURCE_DIR) + "/" + file, std::ios::binary);
+            std::stringstream bytes;
+            bytes << in.rdbuf();
+            dir.write(file, bytes.str());
+        }
+    } else {
+        dir.write("deta/courseDeta.txt", courseFile(courseLine("Test Park", 0, 0, 3, 1000)));
+        std::string rivals;
+        for (size_t i = 0; i < field.rivals.size(); ++i) {
+            rivals += rivalRow(field.rivals[i], static_cast<int32_t>(i));
+        }
+        dir.write("deta/rival.txt", rivals);
+        if (names.empty()) {
+            for (const Rival& rival : field.rivals) {
+                names.push_back(rival.name);
+            }
+        }
+    }
+    tick = 0;
+    runStep = 0;
+    ASSERT_TRUE(setupRace());
+    const int32_t count = activeRunnerCount();
+    if (names.empty()) {
+        std::ifstream in("deta/rival.txt", std::ios::binary);
+        std::string line;
+        while (static_cast<int32_t>(names.size()) < count && std::getline(in, line)) {
+            names.push_back(line.substr(0, line.find(',')));
+        }
+    }
+    startCommentary();
+
+    std::vector<Call> calls;
+    std::vector<int32_t> lanes(static_cast<size_t>(count));
+    int32_t settledTick = 0;
+    std::vector<int32_t> finalOrder;
+    for (int32_t t = 1; t <= 700; ++t) {
+        const size_t before = calls.size();
+        std::vector<int32_t> previousLanes = lanes;
+        updateRace();
+        bool still = t > 101;
+        for (int32_t i = 0; i < count; ++i) {
+            still = still && runners[i].speed == 0.0 && runners[i].lane == previousLanes[size_t(i)];
+            lanes[size_t(i)] = runners[i].lane;
+        }
+        if (still && settledTick == 0) {
+            settledTick = t;
+        }
+        commentOnTick(calls);
+        ASSERT_LE(calls.size(), before + 1);
+        if (calls.size() > before && calls.back().text.rfind("Result: ", 0) == 0) {
+            // The first three at the result's tick, in order, gate order among equals.
+            finalOrder.resize(static_cast<size_t>(count));
+            for (int32_t i = 0; i < count; ++i) {
+                finalOrder[size_t(i)] = i;
+            }
+            std::stable_sort(finalOrder.begin(), finalOrder.end(), [](int32_t a, int32_t b) {
+                return runners[a].distance < runners[b].distance;
+            });
+        }
+    }
+
+    ASSERT_GE(calls.size(), 3u);
+    EXPECT_EQ(calls[0].tick, 1);
+    EXPECT_EQ(calls[1].tick, 101); // the gate opens after tick 101's update
+    EXPECT_EQ(calls[1].text, "And they're off!");
+    int results = 0;
+    for (size_t k = 0; k < calls.size(); ++k) {
+        const Call& call = calls[k];
+        SCOPED_TRACE(call.text);
+        EXPECT_LE(characters(call.text), 100u);
+        EXPECT_GE(call.ticks, 1);
+        EXPECT_EQ(call.text.find('\n'), std::string::npos);
+        if (k + 1 < calls.size()) {
+            EXPECT_GE((calls[k + 1].tick - call.tick) * 30, 2000);
+            EXPECT_LE(call.tick + call.ticks, calls[k + 1].tick);
+        }
+        results += call.text.rfind("Result: ", 0) == 0 ? 1 : 0;
+    }
+    EXPECT_EQ(results, 1);
+    const Call& result = calls.back();
+    ASSERT_EQ(result.text.rfind("Result: ", 0), 0u);
+    EXPECT_NE(result.text.find(field.resultHas), std::string::npos) << result.text;
+    if (settledTick != 0) {
+        EXPECT_GE(result.tick, settledTick);
+        EXPECT_LT(result.tick, settledTick + 67 * 2);
+    }
+    EXPECT_LE(result.tick + result.ticks, 701);
+    // The first three by name (or, where names would not fit, by gate), in order.
+    size_t from = 0;
+    for (size_t k = 0; k < finalOrder.size() && k < 3; ++k) {
+        const int32_t gate = finalOrder[k];
+        size_t at = result.text.find(names[size_t(gate)], from);
+        if (at == std::string::npos) {
+            at = result.text.find("No. " + std::to_string(gate + 1), from);
+        }
+        ASSERT_NE(at, std::string::npos) << "runner " << gate + 1 << " in " << result.text;
+        from = at + 1;
+    }
+
+    // WebVTT: one cue a call, the text escaped, nothing that ends a cue early.
+    const std::string vtt = callsAsWebVtt(calls);
+    EXPECT_EQ(vtt.rfind("WEBVTT\n\n", 0), 0u);
+    std::istringstream lines(vtt);
+    std::string line;
+    size_t timings = 0;
+    while (std::getline(lines, line)) {
+        const size_t arrow = line.find("-->");
+        if (arrow != std::string::npos) {
+            EXPECT_EQ(arrow, 13u) << line;
+            ++timings;
+        } else {
+            EXPECT_EQ(line.find('<'), std::string::npos) << line;
+            EXPECT_EQ(line.find('>'), std::string::npos) << line;
+        }
+    }
+    EXPECT_EQ(timings, calls.size());
+    releaseRaceRecords();
+}
+
+INSTANTIATE_TEST_SUITE_P(Fields, Commentary, ::testing::ValuesIn(fields),
+                         [](const ::testing::TestParamInfo<Field>& info) {
+                             return std::string(info.param.label);
+                         });
+
+TEST(CommentaryWebVtt, EscapesMarkupAndTimesCuesFromTicks) {
+    const std::vector<Call> calls = {{1, 100, "They're at the gate: 2 runners."},
+                                     {2001, 67, "A & B <i>level</i> --> home"},
+                                     {120000, 5, "🐎 last"}};
+    EXPECT_EQ(callsAsWebVtt(calls), "WEBVTT\n"
+                                    "\n00:00:00.030 --> 00:00:03.030\n"
+                                    "They're at the gate: 2 runners.\n"
+                                    "\n00:01:00.030 --> 00:01:02.040\n"
+                                    "A &amp; B &lt;i&gt;level&lt;/i&gt; --&gt; home\n"
+                                    "\n01:00:00.000 --> 01:00:00.150\n"
+                                    "🐎 last\n");
+    EXPECT_EQ(callTime(101), "0:03.030");
+}
+
+} // namespace
