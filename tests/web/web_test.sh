@@ -81,6 +81,6 @@ test_files=(tests/web/unit/*.test.mjs tests/web/*.test.mjs)
 shopt -u nullglob
 GALLOP_WEB_RUN_DIR=$run_dir GALLOP_REFERENCE_RUN_DIR=$source_dir/build/dev/run \
     GALLOP_WEB_SCRATCH=$scratch \
-    node --test --test-concurrency=1 --test-reporter=spec "${test_files[@]}" || failed=1
+    node --test --test-concurrency=1 "${test_files[@]}" || failed=1
 
 exit "$failed"
