@@ -210,6 +210,28 @@ AVSampleFormat soundFormat(const AVCodec* encoder) {
     return AV_SAMPLE_FMT_NONE;
 }
 
+// Starts `codec`, already set up, with `encoder` (named `name`), and makes
+// `stream` carry what it encodes, in its time base; the container's global
+// header where it wants one. Negative on failure.
+int startStream(VideoClipState& s, AVCodecContext* codec, const AVCodec* encoder, const char* name,
+                AVStream* stream, const char* what, std::string& error) {
+    if ((s.format->oformat->flags & AVFMT_GLOBALHEADER) != 0) {
+        codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    }
+    int code = avcodec_open2(codec, encoder, nullptr);
+    if (code < 0) {
+        fail(error, std::string("cannot start the encoder ") + name, code);
+        return code;
+    }
+    code = avcodec_parameters_from_context(stream->codecpar, codec);
+    if (code < 0) {
+        fail(error, std::string("cannot set up the ") + what + " stream", code);
+        return code;
+    }
+    stream->time_base = codec->time_base;
+    return 0;
+}
+
 // The audio stream: 48 kHz stereo at the kind's bit rate. Negative on failure.
 int openAudio(VideoClipState& s, const Kind& kind, std::string& error) {
     const AVCodec* encoder = avcodec_find_encoder_by_name(kind.audioEncoder);
@@ -236,20 +258,10 @@ int openAudio(VideoClipState& s, const Kind& kind, std::string& error) {
     av_channel_layout_copy(&c.ch_layout, &stereo);
     c.bit_rate = kind.audioBitRate;
     c.time_base = AVRational{1, soundRate};
-    if ((s.format->oformat->flags & AVFMT_GLOBALHEADER) != 0) {
-        c.flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-    }
-    int code = avcodec_open2(s.audio, encoder, nullptr);
+    int code = startStream(s, s.audio, encoder, kind.audioEncoder, s.audioStream, "audio", error);
     if (code < 0) {
-        fail(error, std::string("cannot start the encoder ") + kind.audioEncoder, code);
         return code;
     }
-    code = avcodec_parameters_from_context(s.audioStream->codecpar, s.audio);
-    if (code < 0) {
-        fail(error, "cannot set up the audio stream", code);
-        return code;
-    }
-    s.audioStream->time_base = c.time_base;
     AVFrame& f = *s.audioFrame;
     f.format = format;
     f.sample_rate = soundRate;
@@ -294,21 +306,8 @@ int openCaptions(VideoClipState& s, const Kind& kind, std::string& error) {
     }
     std::memcpy(c.subtitle_header, header, sizeof header);
     c.subtitle_header_size = static_cast<int>(sizeof header - 1);
-    if ((s.format->oformat->flags & AVFMT_GLOBALHEADER) != 0) {
-        c.flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-    }
-    int code = avcodec_open2(s.captions, encoder, nullptr);
-    if (code < 0) {
-        fail(error, std::string("cannot start the encoder ") + kind.captionEncoder, code);
-        return code;
-    }
-    code = avcodec_parameters_from_context(s.captionStream->codecpar, s.captions);
-    if (code < 0) {
-        fail(error, "cannot set up the subtitle stream", code);
-        return code;
-    }
-    s.captionStream->time_base = c.time_base;
-    return 0;
+    return startStream(s, s.captions, encoder, kind.captionEncoder, s.captionStream, "subtitle",
+                       error);
 }
 
 // Copies `count` frames of interleaved stereo into the audio frame, in the

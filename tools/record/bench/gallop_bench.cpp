@@ -160,13 +160,22 @@ void BM_present(benchmark::State& state) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
+// The shipped race set up afresh, from tick 0; false, with the benchmark
+// skipped, when the data files cannot be read.
+bool freshRace(benchmark::State& state) {
+    releaseRace();
+    tick = 0;
+    runStep = 0;
+    if (!setupRace()) {
+        state.SkipWithError("the data files under deta/ cannot be read");
+        return false;
+    }
+    return true;
+}
+
 void BM_headlessRace(benchmark::State& state) {
     for (auto _ : state) {
-        releaseRace();
-        tick = 0;
-        runStep = 0;
-        if (!setupRace()) {
-            state.SkipWithError("the data files under deta/ cannot be read");
+        if (!freshRace(state)) {
             return;
         }
         loadImageSet();
@@ -202,11 +211,7 @@ void BM_raceSound(benchmark::State& state) {
     std::vector<float> sound;
     sound.reserve(701u * soundFramesPerTick * 2);
     for (auto _ : state) {
-        releaseRace();
-        tick = 0;
-        runStep = 0;
-        if (!setupRace()) {
-            state.SkipWithError("the data files under deta/ cannot be read");
+        if (!freshRace(state)) {
             return;
         }
         sound.clear();
