@@ -231,18 +231,18 @@ INSTANTIATE_TEST_SUITE_P(Fields, Commentary, ::testing::ValuesIn(fields),
                              return std::string(info.param.label);
                          });
 
-TEST(CommentaryWebVtt, EscapesMarkupAndTimesCuesFromTicks) {
+TEST(CommentaryWebVtt, EscapesMarkupAndTimesCuesFromTheirPictures) {
     const std::vector<Call> calls = {{1, 100, "They're at the gate: 2 runners."},
                                      {2001, 67, "A & B <i>level</i> --> home"},
                                      {120000, 5, "🐎 last"}};
     EXPECT_EQ(callsAsWebVtt(calls), "WEBVTT\n"
-                                    "\n00:00:00.030 --> 00:00:03.030\n"
+                                    "\n00:00:00.000 --> 00:00:03.000\n"
                                     "They're at the gate: 2 runners.\n"
-                                    "\n00:01:00.030 --> 00:01:02.040\n"
+                                    "\n00:01:00.000 --> 00:01:02.010\n"
                                     "A &amp; B &lt;i&gt;level&lt;/i&gt; --&gt; home\n"
-                                    "\n01:00:00.000 --> 01:00:00.150\n"
+                                    "\n00:59:59.970 --> 01:00:00.120\n"
                                     "🐎 last\n");
-    EXPECT_EQ(callTime(101), "0:03.030");
+    EXPECT_EQ(callTime(101), "0:03.000");
 }
 
 } // namespace

@@ -592,16 +592,19 @@ void commentOnTick(std::vector<Call>& calls) {
     c.lastCallTick = tick;
 }
 
-std::string callTime(int32_t t) {
-    return clockTime(static_cast<int64_t>(t) * tickMs, false);
+int64_t callStartMs(int32_t tick) {
+    return std::max<int64_t>(0, static_cast<int64_t>(tick) - 1) * tickMs;
+}
+
+std::string callTime(int32_t tick) {
+    return clockTime(callStartMs(tick), false);
 }
 
 std::string callsAsWebVtt(const std::vector<Call>& calls) {
     std::string file = "WEBVTT\n";
     for (const Call& call : calls) {
-        const int64_t start = static_cast<int64_t>(call.tick) * tickMs;
-        const int64_t end = static_cast<int64_t>(call.tick) * tickMs +
-                            static_cast<int64_t>(std::max(call.ticks, 1)) * tickMs;
+        const int64_t start = callStartMs(call.tick);
+        const int64_t end = start + static_cast<int64_t>(std::max(call.ticks, 1)) * tickMs;
         file += '\n';
         file += clockTime(start, true);
         file += " --> ";

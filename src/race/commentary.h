@@ -22,9 +22,14 @@ void startCommentary();
 // makes, if any, to `calls`.
 void commentOnTick(std::vector<Call>& calls);
 
-// The time of tick `t` from the start, ticks of 30 ms, as M:SS.mmm.
-std::string callTime(int32_t t);
+// When a call made after the update of `tick` shows, in milliseconds from
+// the first picture: the picture of tick k shows at (k - 1) x 30 ms, in the
+// window, on the page and in every clip, and its call and its sound with it.
+int64_t callStartMs(int32_t tick);
 
-// The calls as a WebVTT file: each cue from tick x 30 ms for its ticks, its
+// The same time as M:SS.mmm.
+std::string callTime(int32_t tick);
+
+// The calls as a WebVTT file: each cue from callStartMs for its ticks, its
 // text with &, < and > escaped.
 std::string callsAsWebVtt(const std::vector<Call>& calls);

@@ -235,8 +235,8 @@ int main(int argc, char** argv) {
     }
     // The commentary's calls go into the clip's subtitle track once they are
     // final: a later call may cut the one before it short, so a call waits
-    // until another follows or its time is up. A call made after the update
-    // of tick k shows from k's picture, at (k - 1) × 30 ms.
+    // until another follows or its time is up. A call shows with its tick's
+    // picture.
     size_t captioned = 0;
     auto captionTheClip = [&](int32_t now, bool all) {
         const std::vector<Call>& calls = captionCalls();
@@ -246,7 +246,7 @@ int main(int argc, char** argv) {
                 break;
             }
             const int64_t end = static_cast<int64_t>(out.video.frameCount()) * 30;
-            const int64_t start = static_cast<int64_t>(call.tick - 1) * 30;
+            const int64_t start = callStartMs(call.tick);
             const int64_t length = std::min<int64_t>(int64_t{call.ticks} * 30, end - start);
             if (start >= 0 && length > 0 &&
                 !out.video.addCaption(start, length, call.text, error)) {
