@@ -22,6 +22,7 @@ gallop_packages=(
 gallop_windows_packages=(
     g++-mingw-w64-i686 g++-mingw-w64-x86-64 # the 32-bit and 64-bit Windows cross compilers
     wine wine32:i386 wine64                 # run gallop.exe for its tests
+    nsis                                    # makensis makes the installers (nsis-common: the 64-bit stubs)
     locales                                 # the locales below
 )
 # The Windows programs are tested under a Western ANSI code page (1252) and

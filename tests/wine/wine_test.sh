@@ -6,7 +6,9 @@
 #    imports only USER32, GDI32, MSIMG32, KERNEL32 and the C runtime, and
 #    carries its version and the images of gallop.ico;
 #  - gallop-win32.zip and gallop-win64.zip hold gallop.exe, deta/, image/
-#    and the read-me.
+#    and the read-me;
+#  - gallop-setup-x86.exe and gallop-setup-x64.exe are programs of the same
+#    kind, ask for no administrator rights and carry the version and icon.
 # Then it runs one of them through every check below: the 32-bit program
 # under wine where this machine runs 32-bit code, and otherwise the 64-bit
 # program under wine64 (some kernels run no 32-bit code at all). Where both
@@ -33,6 +35,12 @@
 #    runs the Linux recorder's race and writes its files into those folders
 #    (tests/wine/folder_names.sh); gallop.exe shows the recorder's frame 50
 #    in a folder whose name is outside the code page, in each code page.
+#  - its installer, in a fresh Wine prefix, installs it silently for the
+#    user, with a Start-menu shortcut and an entry in the list of installed
+#    apps; the program started from the shortcut shows the recorder's frame
+#    50; installing again or over an older version replaces it cleanly, and
+#    the uninstaller removes all it installed and keeps the user's own files
+#    (tests/wine/installer.sh).
 # GALLOP_RECORD names another recorder.
 set -euo pipefail
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
@@ -78,14 +86,9 @@ ended_well() {
 }
 
 source tests/wine/wine_display.sh
+source tests/wine/window_checks.sh
 
-# Times in milliseconds.
-now() {
-    date +%s%3N
-}
-elapsed_since() {
-    echo $(($(now) - $1))
-}
+# seconds MS: milliseconds as seconds, to a tenth.
 seconds() {
     printf '%d.%d' $(($1 / 1000)) $(($1 % 1000 / 100))
 }
@@ -117,30 +120,6 @@ finish_gallop() {
     gallop_pid=
 }
 
-# find_window TITLE SECONDS: the first of gallop.exe's windows with this title.
-find_window() {
-    local title=$1 limit=$2 window
-    for _ in $(seq $((limit * 10))); do
-        for window in $(xdotool search --classname 'gallop.exe' 2>/dev/null); do
-            if [ "$(xdotool getwindowname "$window" 2>/dev/null)" = "$title" ]; then
-                echo "$window"
-                return
-            fi
-        done
-        sleep 0.1
-    done
-}
-
-# focus WINDOW: gives it the keyboard. A window just found may not be mapped
-# yet, and X refuses to focus it until it is.
-focus() {
-    for _ in $(seq 50); do
-        xdotool windowfocus --sync "$1" 2>/dev/null && return
-        sleep 0.1
-    done
-    echo "  could not focus window $1"
-}
-
 # The window's own size: with no window manager, Wine's X window is the
 # client area alone.
 window_size() {
@@ -159,19 +138,6 @@ ico_pixels() {
         awk '{ printf "%.0f\n", $4 == 0 ? 0 : $4 * 16777216 + $1 * 65536 + $2 * 256 + $3 }'
 }
 
-# shows_frame WINDOW FRAME: within 2.5 s of $started, a picture of the window
-# equals the PNG FRAME; $differing says how many pixels differ.
-shows_frame() {
-    differing=unknown
-    while [ "$(elapsed_since "$started")" -lt 2500 ]; do
-        sleep 0.3
-        import -window "$1" "$scratch/shot.png" 2>/dev/null || continue
-        differing=$(compare -metric AE "$scratch/shot.png" "$2" null: 2>&1 || true)
-        [ "$differing" = 0 ] && return
-    done
-    return 1
-}
-
 # copy_run_dir NAME: a copy of the run directory to break for one case.
 copy_run_dir() {
     rm -rf "${scratch:?}/$1"
@@ -180,21 +146,39 @@ copy_run_dir() {
 }
 
 # ---- The files of each build, checked without running them ---------------
-# check_files BUILD BITS: the program's kind, imports, version and icon, and
-# the zip's contents.
+# carries_icon EXE ICO: an icon resource of EXE holds each image of the .ico
+# file as it stands there.
+carries_icon() {
+    python3 - "$1" "$2" <<'PY'
+import struct, sys
+exe, ico = (open(path, "rb").read() for path in sys.argv[1:3])
+count = struct.unpack_from("<H", ico, 4)[0]
+images = [struct.unpack_from("<II", ico, 6 + 16 * i + 8) for i in range(count)]
+sys.exit(0 if count and all(ico[offset:offset + size] in exe for size, offset in images) else 1)
+PY
+}
+
+# pe_magic EXE: PE32 or PE32+.
+pe_magic() {
+    x86_64-w64-mingw32-objdump -p "$1" 2>/dev/null | sed -n 's/^Magic.*(\(.*\))$/\1/p' || true
+}
+
+# check_files BUILD BITS: the program's kind, imports, version and icon, the
+# zip's contents, and the installer's kind, rights, version and icon.
 check_files() {
     local build=$1 bits=$2 exe=$source_dir/build/$1/run/gallop.exe
     local zip=$source_dir/build/$1/gallop-$1.zip
-    local kind imports
+    local ico=$source_dir/build/$1/run/image/gallop.ico
+    local kind imports setup
     expect_prefix="$build: "
     local headers
     headers=$(x86_64-w64-mingw32-objdump -p "$exe" 2>/dev/null) || true
     local magic runs_on
-    magic=$(sed -n 's/^Magic.*(\(.*\))$/\1/p' <<<"$headers")
+    magic=$(pe_magic "$exe")
     if [ "$bits" = 64 ]; then
-        kind=PE32+ runs_on="64-bit Windows"
+        kind=PE32+ runs_on="64-bit Windows" setup=gallop-setup-x64.exe
     else
-        kind=PE32 runs_on="32-bit or 64-bit Windows"
+        kind=PE32 runs_on="32-bit or 64-bit Windows" setup=gallop-setup-x86.exe
     fi
     expect "gallop.exe is a $kind program ($magic)" [ "$magic" = "$kind" ]
     expect "gallop.exe is a Windows GUI program" grep -qE '^Subsystem.*\(Windows GUI\)$' <<<"$headers"
@@ -212,15 +196,7 @@ check_files() {
         value=${entry#*|}
         expect "gallop.exe names its ${entry%%|*} (${value%|})" grep -qF "$entry" <<<"$resources"
     done
-    # An icon resource holds each image of the .ico file as it stands there.
-    expect "gallop.exe carries every image of gallop.ico" python3 - "$exe" \
-        "$source_dir/build/$build/run/image/gallop.ico" <<'PY'
-import struct, sys
-exe, ico = (open(path, "rb").read() for path in sys.argv[1:3])
-count = struct.unpack_from("<H", ico, 4)[0]
-images = [struct.unpack_from("<II", ico, 6 + 16 * i + 8) for i in range(count)]
-sys.exit(0 if count and all(ico[offset:offset + size] in exe for size, offset in images) else 1)
-PY
+    expect "gallop.exe carries every image of gallop.ico" carries_icon "$exe" "$ico"
 
     local contents expected
     contents=$(cmake -E tar tf "$zip" | grep -v '/$' | sort | paste -sd' ' -) || true
@@ -238,6 +214,19 @@ readme, licence = (open(path, "rb").read() for path in sys.argv[1:3])
 whole = licence.strip().replace(b"\n", b"\r\n")
 sys.exit(0 if whole in readme and b"\n" not in readme.replace(b"\r\n", b"") else 1)
 PY
+
+    # The installer: a program of the same kind, so that it runs wherever the
+    # program does; it asks for no administrator rights and shows the
+    # product's version and icon.
+    setup=$source_dir/build/$build/$setup
+    magic=$(pe_magic "$setup")
+    expect "${setup##*/} is a $kind program ($magic)" [ "$magic" = "$kind" ]
+    expect "${setup##*/} asks for no administrator rights" \
+        grep -qF 'requestedExecutionLevel level="asInvoker"' < <(strings "$setup" 2>/dev/null)
+    resources=$(strings -el "$setup" 2>/dev/null | paste -sd'|' -) || true
+    expect "${setup##*/} names its ProductVersion ($version)" \
+        grep -qF "ProductVersion|$version|" <<<"$resources"
+    expect "${setup##*/} carries every image of gallop.ico" carries_icon "$setup" "$ico"
     expect_prefix=
 }
 check_files win32 32
@@ -367,6 +356,10 @@ finish_gallop 120
 took=$(elapsed_since "$started")
 expect "closes itself after about 21 s with exit code 0 (took $(seconds "$took") s, exit code $rc)" \
     ended_well 15000 120000
+
+# ---- Installed by the installer, and removed by its uninstaller ------------
+counted installer "the installer's checks" tests/wine/installer.sh installer \
+    "$source_dir/build/$build" "$(dirname "$record")" "${wine[@]}"
 
 # ---- In a folder named outside the ANSI code page, the sheets still draw ----
 # Each name holds characters the locale's code page (932, then 1252) lacks.
