@@ -2,20 +2,23 @@
 // in a program of its own (the race's state lives in the program, and the
 // page's program is busy playing on the canvas), encodes every frame it
 // draws with the browser's VideoEncoder and puts them into an MP4 or WebM
-// file with mediabunny.
+// file with mediabunny, the race's calls beside them as a WebVTT subtitle
+// track.
 //
-// The page sends { files: [[path, bytes], ...] }, the data files and sheets
-// now in its file system, and gets back { progress } (0 to 1) while the
-// worker works, then one of
-//   { done: true, bytes, type, extension, codec, frames, ms },
+// The page sends { files: [[path, bytes], ...], sound }, the data files and
+// sheets now in its file system and whether the browser has an AudioEncoder,
+// and gets back { progress } (0 to 1) while the worker works, then one of
+//   { done: true, bytes, type, extension, codec, frames, ms, sound, captions }
+//     (captions: the calls as a WebVTT file),
 //   { unsupported: true } when the browser can encode none of the formats,
 //   { failed: why }.
-// Cancel ends the worker. The muxer (mediabunny.js, an ES module) is
-// loaded when a video is made.
+// Cancel ends the worker. The muxer (mediabunny.js, an ES module) and the
+// race's sound module (sound-module.js) are loaded when a video is made.
 
 import { loadProgram } from "./program.js";
 
 /** @typedef {import("./types").Format} Format */
+/** @typedef {import("./sound-module.js").SoundModule} SoundModule */
 
 /** @param {import("./types").Answer} answer @param {Transferable[]} [transfer] */
 const tell = (answer, transfer = []) => self.postMessage(answer, { transfer });
@@ -117,13 +120,86 @@ function toVideoColours(rgba, width, height, yuv) {
   }
 }
 
+// The clip's sound: the race's own, Opus at 48 kHz in stereo, where the
+// browser's AudioEncoder makes it; elsewhere the clip is silent.
+/** @type {AudioEncoderConfig} */
+const soundConfig = { codec: "opus", sampleRate: 48000, numberOfChannels: 2, bitrate: 96000 };
+
 /**
- * Plays the race from its start and encodes it.
+ * The sound module with the race's data files, or null where there is to be
+ * no sound: the page asked for none, or the browser encodes no Opus.
+ * @param {import("./types").Job} job
+ */
+async function soundOf(job) {
+  try {
+    if (!job.sound || typeof AudioEncoder !== "function" ||
+        !(await AudioEncoder.isConfigSupported(soundConfig)).supported) {
+      return null;
+    }
+    const { loadSound } = await import("./sound-module.js");
+    const sound = await loadSound();
+    for (const [path, bytes] of job.files) {
+      if (path.startsWith("deta/")) {
+        sound.writeFile(path, bytes);
+      }
+    }
+    return sound;
+  } catch (error) {
+    return null;
+  }
+}
+
+/**
+ * The clip's sound track, the sound of tick k with the picture of tick k,
+ * at (k − 1) × the frame interval, as the recorder's clips have it: tick 0,
+ * the race before its first update, has no picture, so its sound stays out.
+ * @param {SoundModule} sound
+ * @param {typeof import("./mediabunny.js")} Mediabunny @param {import("./mediabunny.js").Output} output
+ * @param {number} frameUs @param {(error: unknown) => void} fail
+ */
+function soundTrack(sound, Mediabunny, output, frameUs, fail) {
+  const source = new Mediabunny.EncodedAudioPacketSource("opus");
+  output.addAudioTrack(source);
+  /** @type {Promise<void>} */
+  let writing = Promise.resolve();
+  const encoder = new AudioEncoder({
+    output(chunk, meta) {
+      const packet = Mediabunny.EncodedPacket.fromEncodedChunk(chunk);
+      writing = writing.then(() => source.add(packet, meta)).catch(fail);
+    },
+    error: fail,
+  });
+  encoder.configure(soundConfig);
+  sound.start();
+  return {
+    // The sound of the tick the race has just come to.
+    next() {
+      const tick = sound.next();
+      const data = new AudioData({ format: "f32", sampleRate: sound.rate,
+        numberOfFrames: sound.framesPerTick, numberOfChannels: 2,
+        timestamp: (tick - 1) * frameUs, data: sound.samples() });
+      encoder.encode(data);
+      data.close();
+    },
+    async finish() {
+      await encoder.flush().catch(fail);
+      await writing;
+      if (encoder.state !== "closed") {
+        encoder.close();
+      }
+    },
+  };
+}
+
+/**
+ * Plays the race from its start and encodes it, with its sound unless
+ * `sound` is null.
  * @param {import("./program.js").Program} program
+ * @param {SoundModule | null} sound
  * @param {typeof import("./mediabunny.js")} Mediabunny @param {Format} format
  * @param {VideoEncoderConfig} config @param {(tick: number) => void} onTick
  */
-async function encodeRace(program, Mediabunny, format, config, onTick) {
+async function encodeRace(program, sound, Mediabunny, format, config, onTick) {
   const width = config.width;
   const height = config.height;
   const frameUs = program.frameIntervalMs() * 1000;
@@ -137,10 +213,17 @@ async function encodeRace(program, Mediabunny, format, config, onTick) {
   });
   const source = new Mediabunny.EncodedVideoPacketSource(format.track);
   output.addVideoTrack(source, { frameRate: 1000000 / frameUs });
-  await output.start();
 
   /** @type {unknown} */
   let failure = null;
+  /** @param {unknown} error */
+  const fail = (error) => {
+    failure = failure || error;
+  };
+  const audio = sound === null ? null : soundTrack(sound, Mediabunny, output, frameUs, fail);
+  const subtitles = new Mediabunny.TextSubtitleSource("webvtt");
+  output.addSubtitleTrack(subtitles, { languageCode: "eng", name: "The race's calls" });
+  await output.start();
   /** @type {Promise<void>} */
   let writing = Promise.resolve();
   // Wakes the loop below when it waits for the encoder, which may fail then.
@@ -189,6 +272,7 @@ async function encodeRace(program, Mediabunny, format, config, onTick) {
     } else if (pending !== null) {
       pending.duration += frameUs;
     }
+    audio?.next();
     onTick(tick);
     // The encoder works beside this loop; it is not let fall far behind.
     while (encoder.encodeQueueSize > 2 && failure === null) {
@@ -208,19 +292,27 @@ async function encodeRace(program, Mediabunny, format, config, onTick) {
   if (encoder.state !== "closed") {
     encoder.close();
   }
+  await audio?.finish();
   if (failure !== null) {
     throw failure;
+  }
+  // The subtitles: the race's calls, whole once the race has ended, as the
+  // WebVTT file the page offers beside the clip.
+  const captions = program.callsWebVtt();
+  if (program.callCount() > 0) {
+    await subtitles.add(captions);
   }
   await output.finalize();
   const bytes = output.target.buffer;
   if (bytes === null) {
     throw new Error("The muxer wrote no file.");
   }
-  return { bytes, frames };
+  return { bytes, frames, captions };
 }
 
-/** @param {import("./types").Job["files"]} files */
-async function make(files) {
+/** @param {import("./types").Job} job */
+async function make(job) {
+  const files = job.files;
   const started = performance.now();
   // Fetched while the program loads; needed only once a format is found.
   const muxer = import("./mediabunny.js");
@@ -237,11 +329,12 @@ async function make(files) {
     return;
   }
   const Mediabunny = await muxer;
+  const sound = await soundOf(job);
   let bitrate = firstBitrate;
   for (let attempt = 1; ; ++attempt) {
     const config = configOf(format, width, height, frameMs, bitrate);
     let lastShown = 0;
-    const made = await encodeRace(program, Mediabunny, format, config, (tick) => {
+    const made = await encodeRace(program, sound, Mediabunny, format, config, (tick) => {
       if (tick - lastShown >= 7 || tick >= lastTick) {
         lastShown = tick;
         tell({ progress: Math.min(1, tick / lastTick) });
@@ -250,7 +343,9 @@ async function make(files) {
     if (made.bytes.byteLength <= maxBytes || attempt === tries) {
       tell({ done: true, bytes: made.bytes, frames: made.frames, codec: format.codec,
         type: format.container === "mp4" ? "video/mp4" : "video/webm",
-        extension: format.container, ms: Math.round(performance.now() - started) },
+        extension: format.container, ms: Math.round(performance.now() - started),
+        captions: made.captions,
+        sound: sound !== null },
       [made.bytes]);
       return;
     }
@@ -259,6 +354,6 @@ async function make(files) {
 }
 
 self.onmessage = (/** @type {MessageEvent<import("./types").Job>} */ event) => {
-  make(event.data.files).catch((error) =>
+  make(event.data).catch((error) =>
     tell({ failed: String((error && error.message) || error) }));
 };

@@ -1,11 +1,12 @@
 // Save as video: the race now in place made into a video file, off the
 // clock, by a worker of its own (clip-worker.js), while the race on the
-// canvas plays on; then offered to download or share. The worker and its
-// muxer are fetched only when the button is first used.
+// canvas plays on; then offered to download or share, with the race's calls
+// beside it as the WebVTT file of its subtitles. The worker and its muxer
+// are fetched only when the button is first used.
 
 import { byId } from "./dom.js";
 import { keepVideoFiles } from "./offline.js";
-import { dataFiles, readPlaying } from "./racefiles.js";
+import { dataFiles, readFiles, readPlaying } from "./racefiles.js";
 import { courseName, sameTables } from "./tables.js";
 
 /** @typedef {import("./types").ClipState} ClipState */
@@ -16,6 +17,7 @@ const progress = byId("clip-progress", HTMLProgressElement);
 const cancel = byId("clip-cancel", HTMLButtonElement);
 const share = byId("clip-share", HTMLButtonElement);
 const download = byId("clip-download", HTMLAnchorElement);
+const captions = byId("clip-captions", HTMLAnchorElement);
 const status = byId("clip-status", HTMLElement);
 
 /** @param {File | null} candidate */
@@ -40,6 +42,7 @@ export function offerVideos(program, shipped) {
     progress.hidden = !making;
     cancel.hidden = !making;
     download.hidden = state !== "ready";
+    captions.hidden = state !== "ready";
     share.hidden = state !== "ready" || !canShare(file);
     status.textContent = text;
   }
@@ -75,9 +78,11 @@ export function offerVideos(program, shipped) {
   }
 
   function forget() {
-    if (download.href !== "") {
-      URL.revokeObjectURL(download.href);
-      download.removeAttribute("href");
+    for (const link of [download, captions]) {
+      if (link.href !== "") {
+        URL.revokeObjectURL(link.href);
+        link.removeAttribute("href");
+      }
     }
     file = null;
   }
@@ -88,11 +93,18 @@ export function offerVideos(program, shipped) {
     file = new File([made.bytes], `gallop-${name}.${made.extension}`, { type: made.type });
     download.href = URL.createObjectURL(file);
     download.download = file.name;
+    // The calls beside the clip, the file its subtitles were made from.
+    captions.href = URL.createObjectURL(new Blob([made.captions], { type: "text/vtt" }));
+    captions.download = `gallop-${name}.vtt`;
     box.dataset.codec = made.codec;
     box.dataset.frames = String(made.frames);
     box.dataset.ms = String(made.ms);
     const megabytes = (file.size / 1000000).toFixed(1);
-    shown("ready", `${file.name}, ${megabytes} MB, made in ${(made.ms / 1000).toFixed(1)} s.`,
+    box.dataset.sound = String(made.sound);
+    // Where the browser encodes no Opus, the video is made silent, and says so.
+    const silent = made.sound ? "" : " Without sound: this browser cannot encode it.";
+    shown("ready",
+      `${file.name}, ${megabytes} MB, made in ${(made.ms / 1000).toFixed(1)} s.${silent}`,
       download);
     keepVideoFiles();
   }
@@ -101,14 +113,7 @@ export function offerVideos(program, shipped) {
     stop();
     forget();
     const name = raceName();
-    /** @type {[string, Uint8Array][]} */
-    const files = [];
-    for (const path of paths) {
-      const bytes = program.readFile(path);
-      if (bytes !== null) {
-        files.push([path, bytes]);
-      }
-    }
+    const files = readFiles(program, paths);
     progress.value = 0;
     show("making", "Making the video…");
     cancel.focus();
@@ -134,7 +139,8 @@ export function offerVideos(program, shipped) {
       shown("failed", `The video could not be made: ${event.message || "the worker stopped"}`,
         save);
     };
-    made.postMessage({ files }, files.map(([, bytes]) => bytes.buffer));
+    made.postMessage({ files, sound: typeof AudioEncoder === "function" },
+      files.map(([, bytes]) => bytes.buffer));
   }
 
   save.addEventListener("click", start);

@@ -119,5 +119,6 @@ export function raceClock(race, host) {
       return at !== null && clock() >= endsAt(start, race.lastTick, race.frameIntervalMs());
     },
     run: pass,
+    startTime: () => start,
   };
 }

@@ -32,3 +32,25 @@ export function element(tag, attributes = {}, children = []) {
   node.append(...children);
   return node;
 }
+
+// What the browser keeps for the page (localStorage): a choice kept from one
+// visit to the next. Where storage is refused or full, the choice holds for
+// this visit only.
+
+/** @param {string} key @returns {string | null} */
+export function kept(key) {
+  try {
+    return localStorage.getItem(key);
+  } catch (error) {
+    return null;
+  }
+}
+
+/** @param {string} key @param {string} value */
+export function keep(key, value) {
+  try {
+    localStorage.setItem(key, value);
+  } catch (error) {
+    // Not kept: the choice holds for this visit.
+  }
+}

@@ -37,6 +37,11 @@ export interface GallopModule {
   _gallopFindingBlocking(index: number): number;
   _gallopFindingText(index: number): number;
   _gallopDecodeSheetAhead(index: number): void;
+  _gallopCallCount(): number;
+  _gallopCallTick(index: number): number;
+  _gallopCallTicks(index: number): number;
+  _gallopCallText(index: number): number;
+  _gallopCallsWebVtt(): number;
   _gallopKeyUp(key: number): void;
   _gallopMouseMove(x: number, y: number): void;
   _gallopButtonUp(button: number): void;

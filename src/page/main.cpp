@@ -5,12 +5,14 @@
 // Keys and the mouse arrive as the window's messages do on the other builds.
 // For the page's own panels around the canvas it also hands out the runners
 // as they stood after the last tick, the finishing order, and the loaded sprite
-// sheets, from which the page cuts its coat and silks swatches, and it checks
+// sheets, from which the page cuts its coat and silks swatches, and the
+// race's calls, which the commentary makes after each update; and it checks
 // the sheets a visitor gives against the layouts.
 
 #include "bitmap/pixel_copy.h"
 #include "platform/platform.h"
 #include "platform/web/web_platform.h"
+#include "race/commentary.h"
 #include "race/records.h"
 #include "shell/shell.h"
 #include "view/view.h"
@@ -46,14 +48,18 @@ std::vector<Runner> finish;
 // the colour key see-through.
 std::vector<uint8_t> sheetRgba;
 
-// What the checker last found in the sheets, and one of its findings (null
-// past the last).
+// Item `index` of `items`, or null past the last.
+template <typename Item> const Item* itemAt(const std::vector<Item>& items, int index) {
+    return index >= 0 && static_cast<size_t>(index) < items.size()
+               ? &items[static_cast<size_t>(index)]
+               : nullptr;
+}
+
+// What the checker last found in the sheets, and one of its findings.
 std::vector<ArtFinding> findings;
 
 const ArtFinding* finding(int index) {
-    return index >= 0 && static_cast<size_t>(index) < findings.size()
-               ? &findings[static_cast<size_t>(index)]
-               : nullptr;
+    return itemAt(findings, index);
 }
 
 // The fields of a runner's record that the page reads (gallopRunnerField,
@@ -73,6 +79,19 @@ int runnerField(const Runner& runner, int field) {
     default:
         return 0;
     }
+}
+
+// The race's calls so far: the commentary makes them after every update of
+// the page's passes, seen or unseen, as it does after each of the
+// recorder's, so the page has the recorder's calls at the recorder's ticks.
+std::vector<Call> calls;
+
+void commentAfterUpdate() {
+    commentOnTick(calls);
+}
+
+const Call* call(int index) {
+    return itemAt(calls, index);
 }
 
 // The results of gallopPass.
@@ -219,6 +238,7 @@ EMSCRIPTEN_KEEPALIVE int gallopStart() {
     tick = 0;
     runStep = 0;
     finish.clear();
+    calls.clear();
     clearCloseRequest();
     takePaintRequest();
     startSceneWithoutThread();
@@ -227,6 +247,9 @@ EMSCRIPTEN_KEEPALIVE int gallopStart() {
         drawProc = nullptr;
         return 0;
     }
+    // The race is seated: the commentary follows it from its first update.
+    startCommentary();
+    afterUpdateProc = commentAfterUpdate;
     return 1;
 }
 
@@ -385,6 +408,33 @@ EMSCRIPTEN_KEEPALIVE void gallopDecodeSheetAhead(int index) {
     if (index >= 0 && static_cast<size_t>(index) < names.size()) {
         decodeSheetAhead(("image/" + names[static_cast<size_t>(index)]).c_str());
     }
+}
+
+// The calls made so far in this race, and call `index`'s tick (the update
+// after which it was made), how many ticks it stays up and its text (UTF-8);
+// 0 and "" past the last. The newest call's ticks shrink when the next call
+// comes before they are up.
+EMSCRIPTEN_KEEPALIVE int gallopCallCount() {
+    return static_cast<int>(calls.size());
+}
+
+EMSCRIPTEN_KEEPALIVE int gallopCallTick(int index) {
+    return call(index) == nullptr ? 0 : call(index)->tick;
+}
+
+EMSCRIPTEN_KEEPALIVE int gallopCallTicks(int index) {
+    return call(index) == nullptr ? 0 : call(index)->ticks;
+}
+
+EMSCRIPTEN_KEEPALIVE const char* gallopCallText(int index) {
+    return call(index) == nullptr ? "" : call(index)->text.c_str();
+}
+
+// The calls so far as a WebVTT file, the recorder's --captions file.
+EMSCRIPTEN_KEEPALIVE const char* gallopCallsWebVtt() {
+    static std::string file;
+    file = callsAsWebVtt(calls);
+    return file.c_str();
 }
 
 // A key released: Escape ends the race as it closes the window.

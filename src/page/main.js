@@ -1,9 +1,11 @@
 // The page around the race: fetches the data files and the sprite sheets into
-// the program's file system, starts the race and keeps its clock. At the end
-// the last frame stays, the finishing order shows and a button runs the race
-// again. The visitor's own files, the editor's Run and a race link restart it.
+// the program's file system, starts the race and keeps its clock, with the
+// race's calls over the picture. At the end the last frame stays, the
+// finishing order shows and a button runs the race again. The visitor's own
+// files, the editor's Run and a race link restart it.
 
 import { addressLink, setLink, showNotice, takeLink } from "./address.js";
+import { createCaptions } from "./captions.js";
 import { offerVideos } from "./clip.js";
 import { clock, raceClock } from "./clock.js";
 import { byId } from "./dom.js";
@@ -13,10 +15,12 @@ import { keepOffline } from "./offline.js";
 import { finishingOrder } from "./order.js";
 import { listenForFiles, takeOwnFiles } from "./ownfiles.js";
 import { loadProgram } from "./program.js";
-import { dataFiles, fetchInto, putRace, readPlaying } from "./racefiles.js";
+import { dataFiles, fetchInto, putRace, readFiles, readPlaying } from "./racefiles.js";
 import { createRaceDay } from "./raceday.js";
 import { hideResult, showResult } from "./result.js";
 import { createScreen } from "./screen.js";
+import { createSpeech } from "./speech.js";
+import { createSound } from "./sound.js";
 import { swatchesOf } from "./swatches.js";
 import { copyData, runnerName } from "./tables.js";
 
@@ -48,6 +52,7 @@ function showRaceButton(button) {
 }
 
 const screen = createScreen();
+const sound = createSound();
 listenForFiles();
 const program = await loadProgram(showMessage);
 const fetched = await fetchInto(program, dataFiles.concat(program.sheetPaths));
@@ -66,6 +71,7 @@ let swatches = null;
 /** @type {string[]} */
 let playingNames = [];
 
+const captions = createCaptions(createSpeech());
 const raceDay = createRaceDay({
   place: (index) => program.silksPlace(index),
   silksWidth: program.silksCell.width,
@@ -75,6 +81,7 @@ const raceTime = raceClock(program, {
   show() {
     screen.show(program);
     raceDay.follow(program.tick());
+    captions.follow(program);
   },
   countdown: (start, now) => raceDay.countdown(start, now),
   gateOpened: () => raceDay.closeCard(),
@@ -90,11 +97,13 @@ const editor = createEditor({
 function endRace(now) {
   raceDay.countdown(null, now);
   raceDay.closeCard();
+  captions.end();
   const order = finishingOrder(program.finish(), program.startDistance(), playingNames);
   // Empty when the race did not reach its end.
   if (order.length > 0 && swatches !== null) {
     raceDay.finished(order, showResult(order, swatches));
   }
+  sound.end();
   setState("ended");
   showRaceButton(again);
   again.focus();
@@ -110,7 +119,9 @@ function startRace(at = null) {
   const playing = readPlaying(program);
   playingNames = playing.runners.map(runnerName);
   raceDay.clear();
+  captions.clear();
   if (!program.start()) {
+    sound.end();
     screen.blank();
     setState("error");
     return;
@@ -120,6 +131,9 @@ function startRace(at = null) {
     editor.useSwatches(swatches);
   }
   const ranBefore = raceTime.begin(at);
+  // The sound plays its own copy of the race, from the same data files.
+  sound.race({ start: raceTime.startTime(), lastTick: program.lastTick,
+    files: readFiles(program, dataFiles) });
   raceDay.showCard(program.runners().map((runner, i) => ({
     gate: i + 1,
     name: playingNames[i] || "",

@@ -14,7 +14,7 @@ export class WebMOutputFormat {
 }
 
 export class EncodedPacket {
-  static fromEncodedChunk(chunk: EncodedVideoChunk): EncodedPacket;
+  static fromEncodedChunk(chunk: EncodedVideoChunk | EncodedAudioChunk): EncodedPacket;
 }
 
 export class EncodedVideoPacketSource {
@@ -22,10 +22,23 @@ export class EncodedVideoPacketSource {
   add(packet: EncodedPacket, meta?: EncodedVideoChunkMetadata): Promise<void>;
 }
 
+export class EncodedAudioPacketSource {
+  constructor(codec: "opus");
+  add(packet: EncodedPacket, meta?: EncodedAudioChunkMetadata): Promise<void>;
+}
+
+export class TextSubtitleSource {
+  constructor(codec: "webvtt");
+  add(text: string): Promise<void>;
+}
+
 export class Output {
   constructor(options: { format: Mp4OutputFormat | WebMOutputFormat, target: BufferTarget });
   target: BufferTarget;
   addVideoTrack(source: EncodedVideoPacketSource, metadata?: { frameRate?: number }): void;
+  addAudioTrack(source: EncodedAudioPacketSource): void;
+  addSubtitleTrack(source: TextSubtitleSource,
+    metadata?: { languageCode?: string, name?: string }): void;
   start(): Promise<void>;
   finalize(): Promise<void>;
 }

@@ -33,12 +33,18 @@ export function keepOffline() {
   });
 }
 
-// Once Save as video's worker and muxer have been fetched, the offline cache
-// (where there is one) keeps them too.
-export function keepVideoFiles() {
+// Once files kept only when used (page_files.cmake) have been fetched, the
+// offline cache (where there is one) keeps them too: those of `paths`, or
+// with none given every one of them.
+/** @param {string[] | null} paths */
+export function keepLater(paths = null) {
   if ("serviceWorker" in navigator) {
     navigator.serviceWorker.ready.then((registration) => {
-      registration.active?.postMessage("keep the video files");
+      registration.active?.postMessage({ keep: paths });
     });
   }
 }
+
+// Save as video's worker and muxer, and the sound module of its sound track
+// (with the sound's few small files beside it).
+export const keepVideoFiles = () => keepLater();

@@ -4,7 +4,8 @@
 # name is a hash of every file it keeps, and each file's own SHA-256 goes with
 # it, so that a new build gets a cache of its own and no file of another
 # build is ever kept in it. The files are those of page_files.cmake; the
-# files of Save as video are kept only once the button is used (`later`).
+# files of Save as video and of the sound are kept only once they are used
+# (`later`).
 include(${CMAKE_CURRENT_LIST_DIR}/page_files.cmake)
 set(files ${GALLOP_PAGE_SOURCES} ${GALLOP_PAGE_BUILT} ${GALLOP_PAGE_DATA})
 set(later ${GALLOP_PAGE_LATER_SOURCES} ${GALLOP_PAGE_LATER_BUILT})

@@ -10,11 +10,16 @@ set(GALLOP_PAGE_SOURCES
     index.html styles.css manifest.webmanifest
     main.js program.js clock.js screen.js dom.js order.js result.js racefiles.js ownfiles.js
     offline.js address.js tables.js link.js calendar.js editor.js picker.js swatches.js
-    raceday.js clip.js)
+    raceday.js clip.js captions.js speech.js
+    sound.js)
 set(GALLOP_PAGE_BUILT gallop.js gallop.wasm)
 set(GALLOP_PAGE_DATA
     deta/courseDeta.txt deta/rival.txt image/course.bmp image/horse.bmp image/uniform.bmp
     image/gate.bmp image/gallop.ico image/gallop-256.png LICENSE.txt)
-# Those kept only once Save as video is used: its worker and the muxer.
-set(GALLOP_PAGE_LATER_SOURCES clip-worker.js)
-set(GALLOP_PAGE_LATER_BUILT mediabunny.js)
+# Those kept only once they are used: Save as video's worker and the muxer,
+# and the sound's player, worker and worklet; the race's sound module serves
+# both.
+set(GALLOP_PAGE_LATER_SOURCES clip-worker.js
+    sound-player.js sound-worker.js sound-worklet.js sound-module.js)
+set(GALLOP_PAGE_LATER_BUILT mediabunny.js
+    gallop-sound.js gallop-sound.wasm)

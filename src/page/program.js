@@ -100,6 +100,27 @@ export class Program {
     return { x: this.module._gallopRunnerSilksX(index), y: this.module._gallopRunnerSilksY(index) };
   }
 
+  /** How many calls the commentary has made in this race so far. */
+  callCount() {
+    return this.module._gallopCallCount();
+  }
+
+  /**
+   * Call `index` of this race: the tick after whose update it was made, how
+   * many ticks it stays up (fewer once the next call cuts it short), its text.
+   * @param {number} index @returns {import("./types").Call}
+   */
+  call(index) {
+    const m = this.module;
+    return { tick: m._gallopCallTick(index), ticks: m._gallopCallTicks(index),
+      text: m.UTF8ToString(m._gallopCallText(index)) };
+  }
+
+  /** The calls so far as a WebVTT file: the recorder's --captions file. */
+  callsWebVtt() {
+    return this.module.UTF8ToString(this.module._gallopCallsWebVtt());
+  }
+
   /** @param {boolean} escape Escape ends the race; any other key is only a key */
   keyUp(escape) {
     this.module._gallopKeyUp(escape ? this.known.escapeKey : 0);

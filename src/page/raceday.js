@@ -3,7 +3,7 @@
 // Nothing here draws into the canvas: the marker and the countdown lie on a
 // layer over it.
 
-import { byId, element } from "./dom.js";
+import { byId, element, keep, kept } from "./dom.js";
 import { deadHeat, ordinal } from "./order.js";
 import { swatchImage } from "./swatches.js";
 import { coatName } from "./tables.js";
@@ -45,24 +45,6 @@ function localTime(at, now) {
 const nameOf = (runner) => runner.name || "no name";
 /** @param {{ gate: number, name: string }} runner */
 const runnerText = (runner) => `${runner.gate} ${nameOf(runner)}`;
-
-/** @param {string} key */
-function readKept(key) {
-  try {
-    return localStorage.getItem(key);
-  } catch (error) {
-    return null; // storage refused: the pick lasts this visit
-  }
-}
-
-/** @param {string} key @param {string} value */
-function keep(key, value) {
-  try {
-    localStorage.setItem(key, value);
-  } catch (error) {
-    // Storage refused or full: the pick still holds for this visit.
-  }
-}
 
 /** @param {import("./types").RaceDayHost} host @returns {import("./types").RaceDay} */
 export function createRaceDay(host) {
@@ -173,8 +155,8 @@ export function createRaceDay(host) {
     showCard(field, swatches, link) {
       runners = field;
       storageKey = storagePrefix + link;
-      const kept = Number(readKept(storageKey));
-      pick = runners.some((runner) => runner.gate === kept) ? kept : null;
+      const backed = Number(kept(storageKey));
+      pick = runners.some((runner) => runner.gate === backed) ? backed : null;
       open = true;
       cardRows.replaceChildren(...runners.map((runner) => cardRow(runner, swatches)));
       card.disabled = false;

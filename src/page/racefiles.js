@@ -13,6 +13,15 @@ export const dataFiles = [courseFile, rivalFile];
 export const readPlaying = (program) =>
   readTables(program.readFile(courseFile), program.readFile(rivalFile));
 
+/**
+ * The files at `paths` that are in place, with their bytes.
+ * @param {Program} program @param {string[]} paths @returns {[string, Uint8Array][]}
+ */
+export const readFiles = (program, paths) => paths.flatMap((path) => {
+  const bytes = program.readFile(path);
+  return bytes === null ? [] : [[path, bytes]];
+});
+
 /** @param {Program} program @param {import("./types").RaceData} data */
 export function putRace(program, data) {
   const files = writeTables(data);

@@ -76,6 +76,16 @@ export interface Placed extends RunnerRecord {
   place: number;
 }
 
+/**
+ * One of the race's calls (the commentary's, in the program): the tick after
+ * whose update it was made, how many ticks it stays up, its plain text.
+ */
+export interface Call {
+  tick: number;
+  ticks: number;
+  text: string;
+}
+
 // ---- Keeping time (clock.js) ----------------------------------------------
 
 /** A race as the clock drives it (a Program). */
@@ -113,6 +123,8 @@ export interface RaceClock {
   begin(at: number | null): boolean;
   /** The first pass of the race begun. */
   run(): void;
+  /** When tick 0 of the race begun is due (ms since 1970 UTC, by the page's clock). */
+  startTime(): number;
 }
 
 // ---- The visitor's own files (ownfiles.js) --------------------------------
@@ -236,6 +248,26 @@ export interface RaceDay {
   ranBefore(at: number, now: number): void;
 }
 
+// ---- The race's calls (captions.js, speech.js) ------------------------------
+
+/** The calls spoken (speechSynthesis), where the visitor asks for it. */
+export interface Speech {
+  /** Says a call, cutting short one still being said; nothing while speech is off. */
+  say(text: string): void;
+  /** Stops whatever is being said. */
+  stop(): void;
+}
+
+/** The caption over the canvas and the log of the calls. */
+export interface Captions {
+  /** A race is starting: no caption, an empty log, nothing being said. */
+  clear(): void;
+  /** A frame has been drawn: the calls made since, and the caption of its tick. */
+  follow(program: import("./program.js").Program): void;
+  /** The race has ended: the caption goes, the log stays. */
+  end(): void;
+}
+
 // ---- Save as video (clip.js, clip-worker.js) --------------------------------
 
 /** What Save as video shows, also on its box for the tests. */
@@ -261,6 +293,10 @@ export interface Made {
   codec: string;
   frames: number;
   ms: number;
+  /** Whether the video has the race's sound. */
+  sound: boolean;
+  /** The race's calls as a WebVTT file, as the video's subtitles have them. */
+  captions: string;
 }
 
 /**
@@ -270,7 +306,35 @@ export interface Made {
  */
 export type Answer = { progress: number } | Made | { unsupported: true } | { failed: string };
 
-/** What the page sends the worker: the data files and sheets in its file system. */
+/**
+ * What the page sends the worker: the data files and sheets in its file
+ * system, and whether the browser has an AudioEncoder for the sound.
+ */
 export interface Job {
   files: [string, Uint8Array][];
+  sound: boolean;
+}
+
+// ---- The race's sound (sound.js, sound-player.js) ---------------------------
+
+/**
+ * A race to sound: when its tick 0 is due (the page's clock, ms since
+ * 1970 UTC), its last tick, and the data files it plays.
+ */
+export interface SoundRace {
+  start: number;
+  lastTick: number;
+  files: [string, Uint8Array][];
+}
+
+/** The sound once it is on: the race it plays (null: silence) and the volume (0 to 1). */
+export interface SoundPlayer {
+  play(race: SoundRace | null): void;
+  volume(level: number): void;
+}
+
+/** What the page tells the sound: a race has started, or the race has ended. */
+export interface Sound {
+  race(race: SoundRace): void;
+  end(): void;
 }

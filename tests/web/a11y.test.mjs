@@ -81,6 +81,30 @@ suite.test("every control of the editor has a label", async (session) => {
   assert.deepEqual(await unlabelled(page, "#editor"), []);
 });
 
+suite.test("the race's calls reach a screen reader through a polite log, not twice through the " +
+  "caption over the picture; Captions is a pressed toggle and Speak the calls a named checkbox",
+async (session) => {
+  const page = await racePage(session);
+  await page.waitForFunction(() => document.querySelector("#calls p") !== null);
+  const log = await page.$eval("#calls", (region) => ({ role: region.getAttribute("role"),
+    live: region.getAttribute("aria-live"), first: region.firstElementChild.textContent }));
+  assert.deepEqual(log, { role: "log", live: "polite",
+    first: "They're at the gate: 18 runners." });
+  const read = [];
+  const walk = (node) => {
+    read.push({ role: node.role, name: node.name || "", pressed: node.pressed });
+    (node.children || []).forEach(walk);
+  };
+  walk(await page.accessibility.snapshot({ interestingOnly: false }));
+  assert.ok(read.some((node) => node.role === "log" && node.name === "The race's calls"));
+  const texts = read.filter((node) => node.role === "StaticText" && node.name === log.first);
+  assert.equal(texts.length, 1, `the call is read once: ${JSON.stringify(texts)}`);
+  assert.ok(read.some((node) => node.role === "button" && node.name === "Captions" &&
+    node.pressed === true));
+  assert.ok(read.some((node) => node.role === "checkbox" && node.name === "Speak the calls"));
+  assert.deepEqual(await unlabelled(page, "#controls"), []);
+});
+
 suite.test("Tab from the top of the page reaches Run, then each of the editor's controls in " +
   "turn, and a control focused by keyboard shows a focus ring", async (session) => {
   const page = await racePage(session);

@@ -2,13 +2,18 @@
 // WebDriver BiDi, Firefox ESR press the button and take the file the page
 // offers. ffprobe and ffmpeg (Debian's) read the file back: 700 frames of
 // 800×600, 30 ms each, 21.0 s in all, at most 4 MB, and frames sampled across
-// the race close to the recorder's PNG of the same tick (luma PSNR). Also:
+// the race close to the recorder's PNG of the same tick (luma PSNR), with the
+// race's sound as Opus, the gate's bell with the gate's picture. Also:
 // the race on the canvas plays on, unchanged, while the file is made; Cancel
 // stops it; a race of the user's own files is saved as that race, named after
 // its course; a page kept offline never runs another build's worker; after
 // one use the offline cache keeps what making a video needs, and a video is
-// made with the network off. A browser without WebCodecs' VideoEncoder says
-// that it cannot make videos instead. Each browser's figures are reported as
+// made with the network off. The race's calls are in the file as a WebVTT
+// subtitle track, cue for cue the recorder's captions, and the .vtt offered
+// beside it is the recorder's --captions file byte for byte. A browser
+// without WebCodecs' VideoEncoder says
+// that it cannot make videos instead, and one without AudioEncoder makes the
+// video silent and says so. Each browser's figures are reported as
 // a diagnostic of its first test.
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
@@ -19,7 +24,8 @@ import { browserSuite, canvasFrame } from "./support/browser.mjs";
 import { keptFiles } from "./support/build.mjs";
 import { runDir, settle, tempDir, variantsDir } from "./support/env.mjs";
 import { pickDataFiles, shownTick } from "./support/page.mjs";
-import { framePng, raceDir, recorderFrames } from "./support/recorder.mjs";
+import { framePng, raceDir, recorderCaptions, recorderFrames,
+  vttCalls } from "./support/recorder.mjs";
 import { startServer } from "./support/server.mjs";
 
 const width = 800;
@@ -148,9 +154,58 @@ function checkFile(offered, expected, frames, at) {
   assert.equal(times.length, ticks, what);
   assert.ok(times.every((time, i) => Math.abs(time - i * frameSeconds) < 0.0005),
     `one frame every 30 ms: ${what}`);
-  assert.ok(Math.abs(duration - ticks * frameSeconds) < 0.001, what);
+  // A sound track may outlast the picture by the tail of its last Opus
+  // packet (checkSound).
+  const longer = soundTracks(offered.file).length > 0 ? 0.05 : 0.001;
+  assert.ok(duration > ticks * frameSeconds - 0.001 && duration < ticks * frameSeconds + longer,
+    what);
   const worst = assertClose(offered, stream, frames, at);
   return { container: expected.container, codec: stream.codec_name, bytes: offered.bytes, worst };
+}
+
+// The file's sound tracks, as ffprobe reads them.
+const soundTracks = (file) => JSON.parse(execFileSync("ffprobe", ["-v", "error",
+  "-select_streams", "a", "-show_entries", "stream=codec_name,sample_rate,channels,duration",
+  "-of", "json", file])).streams;
+
+// The clip's sound track where the page says it has one: Opus, 48 kHz,
+// stereo, as long as the picture, and the bell of the gate's tick 101 heard
+// with its picture, at (101 − 1) × 30 ms; where the page says the browser
+// encodes no Opus, no sound track and a message. Returns the figures.
+async function checkSound(page, offered) {
+  const said = await page.$eval("#clip", (box) => ({ sound: box.dataset.sound,
+    text: document.getElementById("clip-status").textContent }));
+  const streams = soundTracks(offered.file);
+  if (said.sound !== "true") {
+    assert.deepEqual(streams, [], "a clip made without sound has no sound track");
+    assert.match(said.text, /Without sound: this browser cannot encode it\./);
+    return "no sound";
+  }
+  assert.equal(streams.length, 1, "one sound track");
+  const [stream] = streams;
+  const duration = Number(stream.duration);
+  assert.deepEqual([stream.codec_name, Number(stream.sample_rate), stream.channels],
+    ["opus", 48000, 2]);
+  assert.ok(Math.abs(duration - ticks * frameSeconds) <= 0.05,
+    `the sound lasts ${duration} s, as long as the picture`);
+  const samples = execFileSync("ffmpeg", ["-v", "error", "-i", offered.file, "-map", "0:a",
+    "-ac", "1", "-f", "f32le", "-"], { maxBuffer: 1 << 24 });
+  const sound = new Float32Array(samples.buffer, samples.byteOffset, samples.length / 4);
+  const peak = (from, to) => {
+    let most = 0;
+    for (let i = Math.round(from * 48000); i < Math.round(to * 48000); ++i) {
+      most = Math.max(most, Math.abs(sound[i]));
+    }
+    return most;
+  };
+  const before = peak(2.5, 2.95);
+  let bell = 2.95;
+  while (bell < 3.1 && peak(bell, bell + 0.001) < 2 * before) {
+    bell += 0.001;
+  }
+  assert.ok(Math.abs(bell - 3.0) <= 0.01, `the gate's bell is heard at ${bell.toFixed(3)} s, ` +
+    "with the picture of tick 101 at 3.000 s");
+  return `opus ${duration} s, bell at ${bell.toFixed(3)} s`;
 }
 
 // What the browser should make: MP4 with H.264 where its VideoEncoder can,
@@ -200,6 +255,63 @@ async function makeVideo(page, liveDir = null) {
   return page.$eval("#clip", (box) => ({ ms: Number(box.dataset.ms), codec: box.dataset.codec }));
 }
 
+// The video's subtitle track as ffprobe reads it: { tag, language, calls }.
+// This FFmpeg reads WebVTT in WebM as subtitles, each packet a cue's text,
+// but WebVTT in MP4 (a 'wvtt' track, WebVTT's standard MP4 form) only as data:
+// there a sample is boxes, a 'vttc' holding the cue's text in a 'payl', and
+// a cue lasts until the next sample, or the track's end.
+function subtitleTrack(file) {
+  const probed = (args) => JSON.parse(execFileSync("ffprobe", ["-v", "error", ...args, "-of",
+    "json", file], { maxBuffer: 1 << 24 }));
+  const tracks = probed(["-show_entries",
+    "stream=index,codec_name,codec_tag_string,duration:stream_tags=language"]).streams
+    .filter((stream) => stream.codec_tag_string === "wvtt" || stream.codec_name === "webvtt");
+  assert.equal(tracks.length, 1, "one WebVTT subtitle track");
+  const [track] = tracks;
+  const packets = probed(["-select_streams", String(track.index), "-show_entries",
+    "packet=pts_time,duration_time,data", "-show_data"]).packets;
+  const texts = packets.map((packet) => {
+    const bytes = Buffer.from(packet.data.split("\n").map((line) => line.slice(10, 50))
+      .join("").replace(/ /g, ""), "hex");
+    if (track.codec_tag_string !== "wvtt") {
+      return bytes.toString("utf8");
+    }
+    const box = (at, end, type) => {
+      for (; at + 8 <= end; at += bytes.readUInt32BE(at)) {
+        if (bytes.toString("latin1", at + 4, at + 8) === type) {
+          return [at + 8, at + bytes.readUInt32BE(at)];
+        }
+      }
+      return null;
+    };
+    const cue = box(0, bytes.length, "vttc");
+    const payload = cue && box(cue[0], cue[1], "payl");
+    return payload === null ? "" : bytes.toString("utf8", payload[0], payload[1]);
+  });
+  const ms = (seconds) => Math.round(Number(seconds) * 1000);
+  const calls = packets.map((packet, k) => {
+    const start = ms(packet.pts_time);
+    const end = packet.duration_time !== undefined ? start + ms(packet.duration_time) :
+      ms(k + 1 < packets.length ? packets[k + 1].pts_time : track.duration);
+    return { tick: start / 30 + 1, ticks: (end - start) / 30, text: texts[k]
+      .replace(/&lt;/g, "<").replace(/&gt;/g, ">").replace(/&amp;/g, "&") };
+  }).filter((call) => call.text !== "");
+  return { tag: track.codec_tag_string, language: track.tags.language, calls };
+}
+
+// The race's calls: the .vtt offered beside the video is the recorder's
+// --captions file of run directory `dir`, byte for byte, and the video's
+// subtitle track, in English, holds the same cues.
+async function checkCaptions(page, offered, name, dir = runDir) {
+  const expected = recorderCaptions(dir);
+  const vtt = await page.$eval("#clip-captions", async (link) => ({ name: link.download,
+    hidden: link.hidden, text: await (await fetch(link.href)).text() }));
+  assert.deepEqual(vtt, { name, hidden: false, text: expected });
+  const track = subtitleTrack(offered.file);
+  assert.equal(track.language, "eng");
+  assert.deepEqual(track.calls, vttCalls(expected), `the subtitle track's cues (${track.tag})`);
+}
+
 // Where the browser has no VideoEncoder, the button is disabled and says so.
 async function assertNoEncoder(page) {
   const shown = await page.$eval("#clip", (box) => ({ state: box.dataset.state,
@@ -225,13 +337,16 @@ function browserTests(label, firefox) {
       }
       const format = await expectedFormat(page);
       const made = await makeVideo(page, runDir);
-      const figures = checkFile(await offeredFile(page),
+      const offered = await offeredFile(page);
+      const figures = checkFile(offered,
         { ...format, name: `gallop-shipped-race.${format.extension}` }, shippedReferences(),
         sampled);
+      const sound = await checkSound(page, offered);
+      await checkCaptions(page, offered, "gallop-shipped-race.vtt");
       const share = await page.$eval("#clip-share", (button) => !button.hidden);
       t.diagnostic(`figures: ${label}: ${figures.codec} in ${figures.container}, ` +
-        `${figures.bytes} bytes, worst sampled luma PSNR ${figures.worst.toFixed(2)} dB, made ` +
-        `in ${(made.ms / 1000).toFixed(1)} s, share offered: ${share}`);
+        `${figures.bytes} bytes, worst sampled luma PSNR ${figures.worst.toFixed(2)} dB, ` +
+        `${sound}, made in ${(made.ms / 1000).toFixed(1)} s, share offered: ${share}`);
     }, options);
 
     suite.test(`${label}: Cancel stops the video at once: no bar, no file, Save as video again, ` +
@@ -259,7 +374,7 @@ function browserTests(label, firefox) {
     }, options);
 
     suite.test(`${label}: a race of the user's own data files is saved as that race, named after ` +
-      "its course", async (session) => {
+      "its course, with that race's calls", async (session) => {
       const own = ownRace();
       const page = await clipPage(session);
       if (!(await hasEncoder(page))) {
@@ -271,8 +386,10 @@ function browserTests(label, firefox) {
       await page.waitForFunction(() => document.body.dataset.state === "running",
         { timeout: 10000 });
       await makeVideo(page);
-      checkFile(await offeredFile(page), { ...format, name: `gallop-${own.name}.` +
-        format.extension }, own.frames, own.at);
+      const offered = await offeredFile(page);
+      checkFile(offered, { ...format, name: `gallop-${own.name}.` + format.extension },
+        own.frames, own.at);
+      await checkCaptions(page, offered, `gallop-${own.name}.vtt`, own.dir);
     }, options);
   });
 }
@@ -345,6 +462,17 @@ describe("Chromium, offline and without WebCodecs", () => {
     const offered = await offeredFile(page);
     assertClose(offered, probe(offered.file).streams[0], shippedReferences(), sampled);
   }, options);
+
+  suite.test("without AudioEncoder the video is still made, silent, and the page says so",
+    async (session) => {
+      const page = await session.page();
+      await page.evaluateOnNewDocument(() => {
+        delete window.AudioEncoder;
+      });
+      await openClipPage(page, `${session.origin}/index.html`);
+      await makeVideo(page);
+      assert.equal(await checkSound(page, await offeredFile(page)), "no sound");
+    }, options);
 
   suite.test("as a browser of before WebCodecs, without VideoEncoder the button says that this " +
     "browser cannot make videos", async (session) => {

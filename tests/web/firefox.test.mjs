@@ -1,7 +1,8 @@
 // The core of the page in Debian's Firefox ESR, driven through WebDriver
 // BiDi: the gate wait and the end equal the recorder's frames, an edit
 // followed by Run equals the node recorder's frame of the files the page
-// saves, a race link opens the same race, and race day: a countdown, a page
+// saves, a race link opens the same race, the log holds the recorder's calls,
+// and race day: a countdown, a page
 // joining mid-race, two pages alike with the marker over the pick, and no
 // policy violation.
 import assert from "node:assert/strict";
@@ -9,7 +10,8 @@ import { browserSuite, canvasFrame, differingPixels } from "./support/browser.mj
 import { runDir } from "./support/env.mjs";
 import { assertGateWaitFrame, editRace, editedRaceDir, moveClocks, openAt as openOn, pageOrder, racePage, sharedRace,
   waitForState, waitForTick } from "./support/page.mjs";
-import { gateOrTick, markerPlace, recorderFrame, trace, traceOrder } from "./support/recorder.mjs";
+import { gateOrTick, markerPlace, recorderCaptions, recorderFrame, trace, traceOrder,
+  vttCalls } from "./support/recorder.mjs";
 
 const suite = browserSuite({ firefox: true });
 
@@ -19,8 +21,8 @@ suite.test("Firefox: during the gate wait the canvas equals the recorder's frame
     await assertGateWaitFrame(page);
   });
 
-suite.test("Firefox: the race reaches its end on frame 700 and the result shows the trace's " +
-  "finishing order", async (session) => {
+suite.test("Firefox: the race reaches its end on frame 700, the result shows the trace's " +
+  "finishing order and the log holds the recorder's calls", async (session) => {
   const page = await session.page({ address: "index.html" });
   await waitForState(page, "ended", 90000);
   const shown = await canvasFrame(page);
@@ -28,6 +30,10 @@ suite.test("Firefox: the race reaches its end on frame 700 and the result shows 
   assert.equal(differingPixels(shown.rgb, recorderFrame(700)), 0,
     "pixels differ from the recorder's frame 700");
   assert.deepEqual(await pageOrder(page), traceOrder(trace(runDir)));
+  const logged = await page.$$eval("#calls p", (entries) => entries.map((entry) =>
+    ({ tick: Number(entry.dataset.tick), text: entry.textContent })));
+  assert.deepEqual(logged, vttCalls(recorderCaptions(runDir)).map(({ tick, text }) =>
+    ({ tick, text })));
 });
 
 suite.test("Firefox: after an edit and Run the canvas equals the node recorder's frame of the " +

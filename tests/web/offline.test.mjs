@@ -65,6 +65,8 @@ async (session, t) => {
   }, keptFiles(runDir).files);
   await settle(1000);
   const sent = server.sent();
+  t.diagnostic(`figures: a first visit transfers ${(sent / 1000).toFixed(1)} KB in ` +
+    `${server.output().match(/^request /gm).length} requests`);
   assert.ok(sent > 0 && sent <= 600 * 1000, `a first visit transfers ${(sent / 1000).toFixed(1)} ` +
     `KB:\n  ${server.output().split("\n").join("\n  ")}`);
   assert.deepEqual(errors, [], "errors in the console");

@@ -23,6 +23,8 @@
 #      firefox.test.mjs    the core of it in Firefox ESR
 #      clip.test.mjs       Save as video in both browsers, read back with
 #                          ffprobe and ffmpeg
+#      sound.test.mjs      the Sound button, and the samples the worklet plays
+#      captions.test.mjs   the race's calls: the caption, the log, speech
 #    one file at a time (the browsers share two cores), every test on pages
 #    of its own, so that one failure leaves the others to run.
 # The dev preset's gallop-record is the reference, and its gallop-resave saves

@@ -55,6 +55,27 @@ export function trace(dir, recorder = "node") {
   return traces.get(key);
 }
 
+// The Linux recorder's --captions file of run directory `dir`, as text.
+export function recorderCaptions(dir) {
+  const out = path.join(tempDir("captions"), "calls.vtt");
+  execFileSync(linuxRecorder, ["--dir", dir, "--captions", out], { stdio: "ignore" });
+  return fs.readFileSync(out, "utf8");
+}
+
+// The cues of a WebVTT file (the recorder's, or ffmpeg's reading of a clip's
+// subtitles, whose times may leave out the hours) as calls: [{ tick, ticks,
+// text }] with the picture of tick k at (k - 1) × 30 ms and the text's markup
+// escapes undone.
+export function vttCalls(vtt) {
+  const ms = (time) => time.split(":").reduce((sum, part) => sum * 60 + Number(part), 0) * 1000;
+  return vtt.replace(/\r/g, "").trim().split(/\n\n+/).slice(1).map((cue) => {
+    const [timing, ...lines] = cue.split("\n");
+    const [start, end] = timing.split(" --> ").map((time) => Math.round(ms(time.trim())));
+    return { tick: start / 30 + 1, ticks: (end - start) / 30, text: lines.join("\n")
+      .replace(/&lt;/g, "<").replace(/&gt;/g, ">").replace(/&amp;/g, "&") };
+  });
+}
+
 const traceLine = (traceBytes, tick) => JSON.parse(traceBytes.toString("utf8").split("\n")[tick]);
 
 // The finishing order of a trace's line for tick 700: [place, gate, distance

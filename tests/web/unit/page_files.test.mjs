@@ -22,7 +22,7 @@ const keptLater = new Set([...lists.GALLOP_PAGE_LATER_SOURCES, ...lists.GALLOP_P
 const sources = new Set([...lists.GALLOP_PAGE_SOURCES, ...lists.GALLOP_PAGE_LATER_SOURCES]);
 
 // What a module loads, without what its comments name (types only): its
-// static imports, and what it loads later (import(), a worker).
+// static imports, and what it loads later (import(), a worker, a worklet).
 function loads(name) {
   const code = read(name).replace(/\/\*[\s\S]*?\*\//g, "").replace(/\/\/.*$/gm, "");
   const found = (pattern) => Array.from(code.matchAll(pattern), (match) =>
@@ -31,7 +31,8 @@ function loads(name) {
     now: found(/\b(?:import|export)\b[^;"'`()]*?\bfrom\s*["']([^"']+)["']/g)
       .concat(found(/\bimport\s*["']([^"']+)["']/g)),
     later: found(/\bimport\(\s*["']([^"']+)["']\s*\)/g)
-      .concat(found(/\bnew\s+Worker\(\s*["']([^"']+)["']/g)),
+      .concat(found(/\bnew\s+Worker\(\s*["']([^"']+)["']/g))
+      .concat(found(/\baddModule\(\s*["']([^"']+)["']/g)),
   };
 }
 
@@ -72,7 +73,8 @@ test("the page loads one module, and its style sheet, all kept from the first vi
 
 test("every module the page imports is in the list, the page's own kept at once", () => {
   const { now, all } = reached("main.js");
-  assert.ok(all.has("gallop.js") && all.has("clip-worker.js") && all.has("mediabunny.js"));
+  assert.ok(all.has("gallop.js") && all.has("clip-worker.js") && all.has("mediabunny.js") &&
+    all.has("sound-worklet.js") && all.has("gallop-sound.js"));
   for (const file of now) {
     assert.ok(kept.has(file), `${file}, which the page imports, is not kept at once`);
   }

@@ -1,0 +1,81 @@
+// The race's calls on the page: a caption over the picture, a log that a
+// screen reader reads out as it fills, and the calls spoken where the
+// visitor asks for it. The words are the program's own: its commentary
+// makes each call after an update, as it does for the recorder's captions,
+// and nothing here makes a word. The caption lies on a layer over the
+// canvas, so the frame itself is never drawn on.
+//
+// A call shows from the frame of its tick for as long as it stays up, or
+// until the next call. A page that runs updates no one saw (a race joined
+// under way, a tab shown again after a while) does not read out what it
+// missed: of the calls those updates made, only the newest, and only while
+// it is still up, is shown, logged and spoken.
+
+import { byId, element, keep, kept } from "./dom.js";
+
+/** @typedef {import("./types").Call} Call */
+/** @typedef {import("./program.js").Program} Program */
+
+const keptChoice = "gallop-captions";
+
+/** @param {import("./types").Speech} speech @returns {import("./types").Captions} */
+export function createCaptions(speech) {
+  const caption = byId("caption", HTMLElement);
+  const log = byId("calls", HTMLElement);
+  const toggle = byId("captions", HTMLButtonElement);
+  let on = kept(keptChoice) !== "off";
+  // How many of the race's calls have been read, and the one on the caption.
+  let read = 0;
+  /** @type {Call | null} */
+  let shown = null;
+
+  /** @param {Call | null} call */
+  function show(call) {
+    shown = call;
+    caption.textContent = call === null ? "" : call.text;
+    caption.hidden = !on || call === null;
+  }
+
+  function showChoice() {
+    toggle.setAttribute("aria-pressed", String(on));
+    show(shown);
+  }
+
+  toggle.addEventListener("click", () => {
+    on = !on;
+    keep(keptChoice, on ? "on" : "off");
+    showChoice();
+  });
+  showChoice();
+
+  return {
+    clear() {
+      read = 0;
+      show(null);
+      log.replaceChildren();
+      speech.stop();
+    },
+
+    follow(program) {
+      const tick = program.tick();
+      const count = program.callCount();
+      if (count > read) {
+        const newest = program.call(count - 1);
+        read = count;
+        if (tick < newest.tick + newest.ticks) {
+          log.append(element("p", { "data-tick": String(newest.tick), text: newest.text }));
+          speech.say(newest.text);
+          show(newest);
+          return;
+        }
+      }
+      if (shown !== null && tick >= shown.tick + shown.ticks) {
+        show(null);
+      }
+    },
+
+    end() {
+      show(null);
+    },
+  };
+}

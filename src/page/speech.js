@@ -1,0 +1,70 @@
+// Speak the calls: the browser's own speech (speechSynthesis) says each call
+// as the page logs it. Off at every visit: a browser lets a page speak only
+// once the visitor has used it, and ticking the box is such a use. Where
+// the browser has no voice, the box is disabled and says so; voices may
+// come a while after the page loads, and the box follows them.
+
+import { byId } from "./dom.js";
+
+const noVoice = "This browser has no voice to speak the calls with.";
+
+// The calls are in English: an English voice, the browser's default among
+// them first, else the default voice.
+/** @param {SpeechSynthesisVoice[]} voices @returns {SpeechSynthesisVoice | null} */
+function pickVoice(voices) {
+  const english = voices.filter((voice) => /^en(?:[-_]|$)/i.test(voice.lang));
+  return english.find((voice) => voice.default) || english[0] ||
+    voices.find((voice) => voice.default) || voices[0] || null;
+}
+
+/** @returns {import("./types").Speech} */
+export function createSpeech() {
+  const box = byId("speak", HTMLInputElement);
+  const note = byId("speak-note", HTMLElement);
+  const speech = typeof speechSynthesis === "object" ? speechSynthesis : null;
+  /** @type {SpeechSynthesisVoice | null} */
+  let voice = null;
+  // Whether anything has been said since the last stop.
+  let said = false;
+
+  function findVoice() {
+    voice = speech === null ? null : pickVoice(speech.getVoices());
+    box.disabled = voice === null;
+    box.checked = box.checked && voice !== null;
+    note.textContent = voice === null ? noVoice : "";
+  }
+
+  function stop() {
+    if (speech !== null && said) {
+      speech.cancel();
+      said = false;
+    }
+  }
+
+  findVoice();
+  if (speech !== null) {
+    speech.addEventListener("voiceschanged", findVoice);
+  }
+  box.addEventListener("change", () => {
+    if (!box.checked) {
+      stop();
+    }
+  });
+
+  return {
+    say(text) {
+      if (speech === null || voice === null || !box.checked) {
+        return;
+      }
+      // A call still being said when the next one comes is cut short, so the
+      // words keep up with the race.
+      speech.cancel();
+      const utterance = new SpeechSynthesisUtterance(text);
+      utterance.voice = voice;
+      utterance.lang = voice.lang;
+      speech.speak(utterance);
+      said = true;
+    },
+    stop,
+  };
+}
