@@ -135,7 +135,7 @@ TEST(Sound, SameRaceSameSamples) {
     const std::vector<float>& first = shippedRace().sound;
     ASSERT_EQ(again.size(), first.size());
     EXPECT_EQ(std::memcmp(again.data(), first.data(), first.size() * sizeof(float)), 0);
-    EXPECT_EQ(hashOf(first), 0x3c4d919227c8d638u) << std::hex << hashOf(first);
+    EXPECT_EQ(hashOf(first), 0x106cd59e9ed6d6b7u) << std::hex << hashOf(first);
 }
 
 TEST(Sound, BellStartsOnTheFrameOfTheGatesTick) {

@@ -117,6 +117,20 @@ float ring(Resonator& r, float input) {
     return y;
 }
 
+// A resonator left to ring out sinks into the subnormal numbers, where each
+// step costs the processor many times a normal one, and may hover there for
+// good: after the race that made the sound six times dearer. Once it is far
+// below hearing it is stopped. The mix loses nothing: where the crowd is
+// heard such a level vanishes in its rounding, and where the babble silences
+// the crowd for a moment a sample is an exact 0 instead of a subnormal.
+void quieten(Resonator& r) {
+    constexpr float inaudible = 1e-20f;
+    if (r.y1 < inaudible && r.y1 > -inaudible && r.y2 < inaudible && r.y2 > -inaudible) {
+        r.y1 = 0;
+        r.y2 = 0;
+    }
+}
+
 // The bell's partials over its fundamental, and each one's level and decay.
 struct Partial {
     double ratio;
@@ -437,6 +451,10 @@ void soundForTick(std::vector<float>& samples) {
 
         out[2 * frame] = limit(left);
         out[2 * frame + 1] = limit(right);
+    }
+    for (int side = 0; side < 2; ++side) {
+        quieten(s.thud[side]);
+        quieten(s.clop[side]);
     }
     ++s.ticks;
 }
