@@ -13,6 +13,8 @@ gallop_packages=(
     libpng-dev                                   # the tests read the PNG frames back
     libgtest-dev libbenchmark-dev                # tests and benchmarks
     xvfb xauth xdotool x11-utils xfonts-base imagemagick # window tests on a virtual display
+    openbox x11-xserver-utils # the scaled window's tests: a window manager for full screen, xrdb for Xft.dpi
+    libx11-dev libxext-dev libxrender-dev # the X server scales the window (MIT-SHM, RENDER); Xft.dpi
     time # tools/measure-window.sh: the program's CPU time and peak memory
 )
 

@@ -10,10 +10,20 @@
 #    the file that GALLOP_TICK_LOG names), and its median, which a busy
 #    machine moves less.
 #
-#   tools/measure-window.sh [RUN_DIR [RACES]]    (defaults: build/dev/run, 1)
+#   tools/measure-window.sh [RUN_DIR [RACES [SCALE]]]  (defaults: build/dev/run, 1, 1)
+#
+# SCALE is the window's --scale (each pixel a SCALE × SCALE block), on a
+# screen large enough to hold the window.
+#
+# The sound goes to the device of SDL_AUDIODRIVER, SDL's dummy one unless it
+# is set: that takes the sound at a device's pace and plays it nowhere, so
+# the figures hold the sound's making and handing over on any machine, with
+# a sound card or without. MUTE=1 plays the races with --mute instead.
 set -euo pipefail
 run_dir=$(realpath "${1:-build/dev/run}")
 races=${2:-1}
+scale=${3:-1}
+export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 [ -x "$run_dir/gallop" ] || { echo "no program at $run_dir/gallop" >&2; exit 2; }
 
 work=$(mktemp -d)
@@ -25,12 +35,13 @@ cleanup() {
 trap cleanup EXIT
 
 source "$(dirname "$(realpath "$0")")/virtual_display.sh"
-start_virtual_display "$work" || { echo "Xvfb did not start: $(cat "$work/xvfb.log")" >&2; exit 1; }
+start_virtual_display "$work" "$((1024 * scale))x$((768 * scale))" ||
+    { echo "Xvfb did not start: $(cat "$work/xvfb.log")" >&2; exit 1; }
 
 for race in $(seq "$races"); do
     rc=0
     (cd "$run_dir" && GALLOP_TICK_LOG="$work/sleeps" exec /usr/bin/time -f '%e %U %S %M' \
-        -o "$work/time" ./gallop) || rc=$?
+        -o "$work/time" ./gallop --scale "$scale" ${MUTE:+--mute}) || rc=$?
     [ "$rc" = 0 ] || { echo "exit code $rc" >&2; exit 1; }
     read -r wall user sys rss_kb <"$work/time"
     ticks=$(awk 'NR > 1 { print ($1 - last) / 1000 } { last = $1 }' "$work/sleeps" | sort -n |

@@ -1,7 +1,7 @@
 # Sourced by the scripts that run the real window: start_virtual_display DIR
-# starts Xvfb on a display number it picks itself (24-bit, no GPU), keeps its
-# number and log in DIR, sets xvfb_pid and exports DISPLAY. It fails when
-# Xvfb does not start within 10 s.
+# [WIDTHxHEIGHT] starts Xvfb on a display number it picks itself (24-bit, no
+# GPU, a 1024x768 screen unless told), keeps its number and log in DIR, sets
+# xvfb_pid and exports DISPLAY. It fails when Xvfb does not start within 10 s.
 #
 # -noreset: by default an X server starts itself afresh whenever its last
 # client leaves, and refuses or drops the connections that come while it does.
@@ -9,7 +9,7 @@
 # the program has connected, so without it the program's own connection could
 # come in such a moment and fail.
 start_virtual_display() {
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$1/display" 2>"$1/xvfb.log" &
+    Xvfb -displayfd 3 -screen 0 "${2:-1024x768}x24" -nolisten tcp -noreset 3>"$1/display" 2>"$1/xvfb.log" &
     xvfb_pid=$!
     for _ in $(seq 100); do
         [ -s "$1/display" ] && break

@@ -3,7 +3,7 @@
 # code 0, as command-line programs do; gallop-record and gallop-art name an
 # unknown option and exit 2. The window program answers both with no display
 # to open a window on (it would fail with 1 if it tried) and ignores every
-# other argument.
+# other argument, but a --scale that is not 1 to 4 is a usage error (exit 2).
 #
 #   command_line_test.sh VERSION GALLOP GALLOP_RECORD GALLOP_ART
 set -uo pipefail
@@ -61,6 +61,13 @@ done
 expect "gallop-record --help lists --video" run 0 "^  --video FILE" "" "$record" --help
 expect "gallop --version answers among other arguments, which it ignores" \
     run 0 "^gallop ${version//./\\.}\$" "" "$gallop" stray --version
+expect "gallop --help lists --scale" run 0 "^  --scale N " "" "$gallop" --help
+for value in 0 5 x 2x -1 ''; do
+    expect "gallop --scale '$value' is a usage error" \
+        run 2 "" "^usage: gallop " "$gallop" --scale "$value"
+done
+expect "gallop --scale with no value is a usage error" \
+    run 2 "" "^gallop: --scale takes a whole number from 1 to 4" "$gallop" --scale
 expect "gallop-record names an unknown option and exits 2" \
     run 2 "" "^gallop-record: unknown argument '--colour'" "$record" --colour
 expect "gallop-art names an unknown option and exits 2" \

@@ -17,6 +17,23 @@
 #                 code for the signal (143, 130)
 #   no-display    where no display can be reached, the program says so and
 #                 exits 1 at once, rather than run the race where no one sees it
+#   sound         the sound the window plays, caught by SDL's disk driver: the
+#                 bell is heard with the gate's frame, and the crowd and the
+#                 hooves while the field runs, to the end of the race
+#   mute          with --mute the sound device is never opened
+#   no-sound-device  where no sound device opens, the race runs its whole
+#                 length silently: no message box, nothing printed, exit code 0
+#   scale-sizes   the window's size on a 1920x1200 and a 3840x2160 screen
+#                 under a window manager: --scale N, or else the desktop's
+#                 scale (GDK_SCALE, Xft.dpi) where the window fits the screen
+#   scale-race    at --scale 2 each pixel of the recorder's frame is a 2x2
+#                 block, in the gate and in the run (the X server scales);
+#                 the race lasts as long as at scale 1
+#   full-screen-race  the same in full screen from a window of scale 1 on a
+#                 1920x1200 screen, where the program writes the blocks that
+#                 changed
+#   full-screen   F11 and Alt+Enter toggle full screen: the largest whole
+#                 blocks that fit, centred on black; Escape closes it there
 # GALLOP and RECORDER are the two programs; RUN_DIR holds deta/ and image/.
 set -euo pipefail
 
@@ -32,13 +49,20 @@ icon=${5:+$(realpath "$5")}
 # program's own memory is leak-checked by the unit tests.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 export TSAN_OPTIONS="suppressions=$(dirname "$(realpath "$0")")/tsan.supp${TSAN_OPTIONS:+ $TSAN_OPTIONS}"
+# The window plays its sound on SDL's dummy device, which takes it at a
+# device's pace and plays it nowhere: no test is heard on a speaker, and each
+# runs the same on every machine. The sound cases choose their own.
+export SDL_AUDIODRIVER=dummy
+# The desktop's scale is the test's to set.
+unset GDK_SCALE
 
 work=$(mktemp -d)
 xvfb_pid=
+wm_pid=
 gallop_pid=
 source "$(dirname "$(realpath "$0")")/../../tools/virtual_display.sh"
 cleanup() {
-    stop_processes "$gallop_pid" "$xvfb_pid"
+    stop_processes "$gallop_pid" "$wm_pid" "$xvfb_pid"
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -160,8 +184,84 @@ wait_for_window() {
     fail "no window appeared within 30 s ($*): $(xwininfo -root -children | grep '^ *0x')"
 }
 
+# Replaces the display with a screen of $1 (WIDTHxHEIGHT) that openbox
+# manages, as on a desktop: the window manager frames and places windows,
+# answers the requests for full screen and gives the usable area.
+open_desktop() {
+    stop_processes "$gallop_pid" "$wm_pid" "$xvfb_pid"
+    wm_pid=
+    rm -f "$work/display"
+    start_virtual_display "$work" "$1" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+    XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache" openbox --sm-disable \
+        >"$work/openbox.log" 2>&1 &
+    wm_pid=$!
+    for _ in $(seq 100); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+        sleep 0.1
+    done
+    fail "openbox did not start: $(cat "$work/openbox.log")"
+}
+# The program's window inside the window manager's frame, once mapped.
+gallop_window() {
+    local id
+    id=$(xdotool search --onlyvisible --name '^GALLOP$' 2>/dev/null | head -n 1) || true
+    [ -z "$id" ] || printf '0x%x\n' "$id"
+}
+# WIDTHxHEIGHT of a window's client area.
+window_size() {
+    xwininfo -id "$1" | awk '/^ *Width:/ { w = $2 } /^ *Height:/ { h = $2 } END { print w "x" h }'
+}
+# Waits up to 10 s for window $1 to be $2 (WIDTHxHEIGHT) in size, after
+# what $3 says.
+wait_for_size() {
+    for _ in $(seq 200); do
+        [ "$(window_size "$1")" = "$2" ] && return 0
+        sleep 0.05
+    done
+    fail "${3:-}: the window is $(window_size "$1"), not $2"
+}
+# The picture in window $1 (root: the whole screen) into $2 while the runners
+# wait in the gate. They wait for 100 ticks of at least 30 ms, which begin
+# after the program has started, and every frame of the wait is the same
+# picture, so a screenshot equal to the recorder's frame 50 was taken inside
+# the wait. A slow start (a sanitizer build on a busy machine) may not have
+# painted at the first look: a picture still all black is taken again.
+shoot_in_gate() {
+    local sleep_ms=$((1200 - ($(now_ms) - started_ms)))
+    [ "$sleep_ms" -le 0 ] || sleep "$((sleep_ms / 1000)).$(printf '%03d' $((sleep_ms % 1000)))"
+    for _ in $(seq 10); do
+        import -window "$1" "$2"
+        shot_ms=$(now_ms)
+        [ "$(convert "$2" -format '%[fx:maxima]' info:)" = 0 ] || break
+        sleep 0.1
+    done
+}
+# The recorder's frame 50 with each pixel a $1 x $1 block, in the middle of a
+# black screen of $2 (WIDTHxHEIGHT; the blocks alone when empty), into $3.
+# Made before the program starts: a sanitizer build's recorder on a busy
+# machine may take longer than the wait in the gate.
+expected_picture() {
+    [ -s "$work/frames/frame-0050.png" ] ||
+        "$recorder" --dir "$work/run" --frames "$work/frames" --at 50 >/dev/null
+    convert "$work/frames/frame-0050.png" -sample "$(($1 * 100))%" \
+        ${2:+-background black -gravity center -extent "$2"} "$3"
+}
+# The number of pixels in which pictures $1 and $2 differ.
+pixels_differing() {
+    compare -metric AE "$1" "$2" null: 2>&1 || true
+}
+# Sets difference to the number of pixels in which a screenshot of window $1
+# from the wait in the gate (its part $3, WIDTHxHEIGHT+X+Y, when given)
+# differs from the picture $2.
+gate_picture_difference() {
+    shoot_in_gate "$1" "$work/shot.png"
+    [ -z "${3:-}" ] || convert "$work/shot.png" -crop "$3" +repage "$work/shot.png"
+    difference=$(pixels_differing "$work/shot.png" "$2")
+}
+
 case "$case_name" in
 race)
+    expected_picture 1 "" "$work/expected.png"
     start_program
     wait_for_window mapped_windows_named GALLOP
     info=$(xwininfo -id "$window")
@@ -179,23 +279,9 @@ race)
             fail "the window's icon is not $icon: $(xprop -id "$window" _NET_WM_ICON | head -c 200)"
     fi
 
-    # The runners wait in the gate for 100 ticks of at least 30 ms, which
-    # begin after the program has started, and every frame of the wait is the
-    # same picture: a screenshot equal to the recorder's frame 50 was taken
-    # inside the wait, and one taken after the gate opened differs. A slow
-    # start (a sanitizer build on a busy machine) may not have painted at the
-    # first look: a picture still all black is taken again.
-    sleep_ms=$((1200 - ($(now_ms) - started_ms)))
-    [ "$sleep_ms" -le 0 ] || sleep "$((sleep_ms / 1000)).$(printf '%03d' $((sleep_ms % 1000)))"
-    for _ in $(seq 10); do
-        import -window "$window" "$work/window.png"
-        shot_ms=$(now_ms)
-        [ "$(convert "$work/window.png" -format '%[fx:maxima]' info:)" = 0 ] || break
-        sleep 0.1
-    done
-    "$recorder" --dir "$work/run" --frames "$work/frames" --at 50 >/dev/null
-    difference=$(compare -metric AE "$work/window.png" "$work/frames/frame-0050.png" null: 2>&1) ||
-        true
+    # A screenshot from the wait in the gate equals the recorder's frame 50;
+    # one taken after the gate opened differs.
+    gate_picture_difference "$window" "$work/expected.png"
     [ "$difference" = 0 ] || fail "the window differs from the recorded frame in $difference pixels" \
         "(the screenshot was done $((shot_ms - started_ms)) ms after the start)"
 
@@ -285,6 +371,270 @@ commentary)
     [ "$(wc -l <"$work/expected")" -ge 5 ] || fail "too few captions: $(cat "$work/calls.vtt")"
     grep -E '^[0-9]+:[0-9]{2}\.[0-9]{3} ' "$work/output" >"$work/printed" || true
     diff "$work/expected" "$work/printed" >&2 || fail "the calls differ from the recorder's"
+    ;;
+sound)
+    # SDL's disk driver writes what the device plays to a file, 32-bit float
+    # stereo at 48 kHz as the program asks, at its own pace: a device period
+    # (10 ms) after each sleep of SDL_DISKAUDIODELAY ms, 9 here to make up
+    # for the writes and a busy machine. When the driver wrote which part of
+    # the file is noted as it grows (in ms, and only where the look at its
+    # size took no more than 5 ms).
+    SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/sound.raw" SDL_DISKAUDIODELAY=9 \
+        GALLOP_TICK_LOG="$work/ticks" start_program
+    limit_ms=$(($(now_ms) + 120000))
+    while kill -0 "$gallop_pid" 2>/dev/null && [ "$(now_ms)" -lt "$limit_ms" ]; do
+        before_us=${EPOCHREALTIME//[.,]/}
+        size=$(stat -c %s "$work/sound.raw" 2>/dev/null) || size=0
+        after_us=${EPOCHREALTIME//[.,]/}
+        [ $((after_us - before_us)) -gt 5000 ] || echo "$(((before_us + after_us) / 2000)) $size"
+        sleep 0.05
+    done >"$work/growth"
+    wait_for_exit 5
+    [ "$exit_code" -eq 0 ] || fail "exit code $exit_code"
+    [ -s "$work/sound.raw" ] || fail "nothing was played"
+    # The left channel, frame by frame: the first sound, that of the first
+    # frame, as the crowd murmurs in the gate from the start; the bell, the
+    # first sample four times as loud as the murmur's loudest in its first
+    # second; the level of the whole sound and of its band under 150 Hz,
+    # where the hooves thud and the crowd is not, in that first second and
+    # in four seconds of the run from 1.5 s after the bell; and the seconds
+    # from the first sound to the end that are silent throughout.
+    od -An -v -tf4 -w8 "$work/sound.raw" | awk -v growth="$work/growth" '
+        BEGIN {
+            while ((getline line < growth) > 0) {
+                split(line, field, " ")
+                ++n; ms[n] = field[1]; bytes[n] = field[2]
+            }
+            first = -1; bell = -1
+            cut = 1 - exp(-2 * 3.14159265 * 150 / 48000)
+        }
+        # When the driver wrote frame p, in ms, between the notes around it.
+        function written(p,    end, i) {
+            end = 8 * (p + 1)
+            for (i = 2; i < n && bytes[i] < end; ++i) {}
+            if (bytes[i] == bytes[i - 1]) return ms[i]
+            return ms[i - 1] + (ms[i] - ms[i - 1]) * (end - bytes[i - 1]) / (bytes[i] - bytes[i - 1])
+        }
+        {
+            x = $1 + 0; size = x < 0 ? -x : x; p = NR - 1
+            low += cut * (x - low); lower += cut * (low - lower)
+            if (first < 0) {
+                if (x == 0) next
+                first = p
+            }
+            second = int((p - first) / 48000)
+            if (size > loudest[second]) loudest[second] = size
+            if (p < first + 48000) {
+                if (size > murmur) murmur = size
+                gate += x * x; gateLow += lower * lower; gateCount++
+            } else if (bell < 0) {
+                if (size > 4 * murmur) bell = p
+            } else if (p >= bell + 72000 && p < bell + 264000) {
+                run += x * x; runLow += lower * lower; runCount++
+            }
+        }
+        END {
+            silent = 0
+            for (s = 0; s < second; ++s) if (loudest[s] < 0.001) silent++
+            if (first < 0 || bell < 0 || runCount == 0) { print "none"; exit }
+            printf "%.0f %.0f %.6f %.6f %.6f %.6f %d\n", written(first), written(bell),
+                sqrt(gate / gateCount), sqrt(run / runCount),
+                sqrt(gateLow / gateCount), sqrt(runLow / runCount), silent
+        }' >"$work/track"
+    read -r first_ms bell_ms gate_level run_level gate_low run_low silent <"$work/track" ||
+        fail "no first sound, bell or run in the track: $(cat "$work/track")"
+    # The gate opens after the update of tick 101, 100 ticks after the first
+    # frame's. The frames' ticks may be longer than 30 ms, more so on a busy
+    # machine, so the first 100 are measured: from the second sleep of the
+    # frame thread, as its first pass comes before the race is set up. The
+    # bell is heard with the gate's frame, give or take a tick, and a tick
+    # and the device's 10 ms more behind at most; give or take too the
+    # unevenness of those ticks, which on a busy machine may put the race's
+    # first tick a sleep later.
+    read -r gate_ms uneven_ms < <(awk 'NR > 2 && NR <= 103 {
+            gap = $1 - last; if (NR == 3 || gap > most) most = gap; if (NR == 3 || gap < least) least = gap }
+        NR == 2 { first = $1 } NR == 102 { gate = $1 } { last = $1 }
+        END { print int((gate - first) / 1000), int((most - least) / 1000) }' "$work/ticks")
+    late_ms=$((bell_ms - first_ms - gate_ms))
+    echo "The bell was heard $((bell_ms - first_ms)) ms after the first frame's sound," \
+        "$late_ms ms after the gate's frame, which came $gate_ms ms after the first" \
+        "(ticks uneven by $uneven_ms ms)."
+    [ "$late_ms" -ge $((-30 - uneven_ms)) ] && [ "$late_ms" -le $((70 + uneven_ms)) ] ||
+        fail "the bell is $late_ms ms off the gate's frame"
+    echo "Levels: $gate_level in the gate, $run_level in the run; under 150 Hz" \
+        "$gate_low and $run_low."
+    awk -v a="$gate_level" -v b="$run_level" 'BEGIN { exit !(b > 3 * a) }' ||
+        fail "the crowd and the hooves do not swell as the field runs"
+    awk -v a="$gate_low" -v b="$run_low" 'BEGIN { exit !(b > 10 * a) }' ||
+        fail "no hooves are heard as the field runs"
+    [ "$silent" -eq 0 ] || fail "$silent seconds of the race are silent"
+    ;;
+mute)
+    SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/sound.raw" start_program --mute
+    wait_for_exit 120
+    [ "$exit_code" -eq 0 ] || fail "exit code $exit_code"
+    [ ! -e "$work/sound.raw" ] || fail "the sound device was opened"
+    ;;
+no-sound-device)
+    # A driver that does not exist; then ALSA's, asked for a card that is
+    # not there, on which ALSA's library writes its own complaints.
+    SDL_AUDIODRIVER=no-such-driver start_program
+    wait_for_window mapped_windows_named GALLOP
+    sleep 5
+    [ -z "$(mapped_untitled_windows_besides "$window")" ] || fail "a message box came up"
+    wait_for_exit 120
+    [ "$exit_code" -eq 0 ] || fail "exit code $exit_code"
+    [ $((ended_ms - started_ms)) -ge 21000 ] || fail "the race ended after $((ended_ms - started_ms)) ms"
+    [ ! -s "$work/output" ] || fail "the program printed something"
+    SDL_AUDIODRIVER=alsa AUDIODEV=hw:99 start_program
+    wait_for_window mapped_windows_named GALLOP
+    sleep 2
+    [ -z "$(mapped_untitled_windows_besides "$window")" ] || fail "ALSA: a message box came up"
+    xdotool windowfocus --sync "$window" key Escape
+    wait_for_exit 5
+    [ "$exit_code" -eq 0 ] || fail "ALSA: exit code $exit_code"
+    [ ! -s "$work/output" ] || fail "ALSA: the program printed something"
+    ;;
+scale-sizes)
+    # The screen, Xft.dpi, GDK_SCALE and --scale (- for none), and the
+    # window's client size. A scale asked for on the command line is taken
+    # as it is; the desktop's is lowered until the window fits the screen.
+    while read -r screen dpi gdk_scale scale expected; do
+        if [ "$screen" != "${desktop:-}" ]; then
+            open_desktop "$screen"
+            desktop=$screen
+        fi
+        if [ "$dpi" = - ]; then
+            xrdb -remove
+        else
+            echo "Xft.dpi: $dpi" | xrdb -merge
+        fi
+        if [ "$gdk_scale" = - ]; then unset GDK_SCALE; else export GDK_SCALE=$gdk_scale; fi
+        arguments=()
+        [ "$scale" = - ] || arguments=(--scale "$scale")
+        row="$screen, Xft.dpi $dpi, GDK_SCALE $gdk_scale, --scale $scale"
+        start_program "${arguments[@]}"
+        wait_for_window gallop_window
+        size=$(window_size "$window")
+        [ "$size" = "$expected" ] || fail "$row: the window is $size, not $expected"
+        xdotool windowfocus --sync "$window" key Escape
+        wait_for_exit 10
+        [ "$exit_code" -eq 0 ] || fail "$row: exit code $exit_code"
+        echo "$row: $size"
+    done <<'ROWS'
+1920x1200 - - 1 800x600
+1920x1200 - - 2 1600x1200
+1920x1200 - - - 800x600
+1920x1200 - 2 - 1600x1200
+1920x1200 - 3 - 1600x1200
+1920x1200 192 - - 1600x1200
+1920x1200 144 - - 800x600
+1920x1200 192 - 1 800x600
+3840x2160 - - 3 2400x1800
+3840x2160 - - 4 3200x2400
+3840x2160 288 - - 2400x1800
+3840x2160 384 - - 2400x1800
+3840x2160 192 1 - 800x600
+3840x2160 - two - 800x600
+ROWS
+    ;;
+scale-race | full-screen-race)
+    # The picture's part of the window: all of a window of scale 2, the
+    # middle of the screen in full screen.
+    open_desktop 1920x1200
+    expected_picture 2 "" "$work/expected.png"
+    if [ "$case_name" = scale-race ]; then
+        GALLOP_TICK_LOG="$work/ticks" start_program --scale 2
+        wait_for_window gallop_window
+        [ "$(window_size "$window")" = 1600x1200 ] || fail "the window is $(window_size "$window")"
+        picture=1600x1200+0+0
+    else
+        GALLOP_TICK_LOG="$work/ticks" start_program --scale 1
+        wait_for_window gallop_window
+        xdotool windowfocus --sync "$window" key F11
+        wait_for_size "$window" 1920x1200 F11
+        picture=1600x1200+160+0
+    fi
+    for _ in $(seq 10); do
+        gate_picture_difference "$window" "$work/expected.png" "$picture"
+        [ "$difference" != 0 ] || break
+        sleep 0.1
+    done
+    [ "$difference" = 0 ] || fail "the window differs from the recorded frame's 2x2 blocks in" \
+        "$difference pixels (the screenshot was done $((shot_ms - started_ms)) ms after the start)"
+    # In the run, a screenshot equals the 2x2 blocks of one of the recorder's
+    # frames of the ticks around it (the frame thread notes each tick's
+    # sleep); they are compared once the race is over, so as not to slow it.
+    sleep 2
+    before=$(wc -l <"$work/ticks")
+    import -window "$window" "$work/running.png"
+    after=$(wc -l <"$work/ticks")
+    convert "$work/running.png" -crop "$picture" +repage "$work/running.png"
+    # The race's pace does not depend on the size of its pixels: it closes
+    # itself after its 700 ticks of at least 30 ms, as at scale 1.
+    wait_for_exit 120
+    [ "$exit_code" -eq 0 ] || fail "exit code $exit_code"
+    runtime_ms=$((ended_ms - started_ms))
+    [ "$runtime_ms" -ge 21000 ] || fail "the race ended after only $runtime_ms ms"
+    echo "At scale 2 the race ran $runtime_ms ms: $((runtime_ms * 1000 / 701)) µs per tick."
+    # The frame shown is that of the last paint, which may be a few ticks
+    # behind the frame thread on a busy machine, and at most a tick ahead of
+    # its notes.
+    "$recorder" --dir "$work/run" --frames "$work/running" --at "$((before - 3))-$((after + 1))" \
+        >/dev/null
+    # The screenshot is whole 2x2 blocks, and those blocks are one of the frames.
+    convert "$work/running.png" -sample 50% "$work/running-pixels.png"
+    convert "$work/running-pixels.png" -sample 200% "$work/running-blocks.png"
+    [ "$(pixels_differing "$work/running.png" "$work/running-blocks.png")" = 0 ] ||
+        fail "the window in the run is not made of 2x2 blocks"
+    matched=
+    for frame in "$work"/running/frame-*.png; do
+        [ "$(pixels_differing "$work/running-pixels.png" "$frame")" != 0 ] || matched=$frame
+    done
+    [ -n "$matched" ] || fail "the window in the run (ticks $before to $after) is none of the" \
+        "recorder's frames in 2x2 blocks"
+    echo "The window in the run showed $(basename "$matched") in 2x2 blocks."
+    ;;
+full-screen)
+    # The screen, the key that toggles full screen, the window's scale (the
+    # program scales a window of scale 1 in full screen, the X server one of
+    # a larger scale), and the block size in full screen.
+    for row in 1920x1200:F11:1:2 3840x2160:alt+Return:2:3 3840x2160:F11:1:3; do
+        IFS=: read -r screen key scale size <<<"$row"
+        open_desktop "$screen"
+        # The whole screen: the frame in blocks of the largest whole size
+        # that fits, in the middle, and black around it. The change of size
+        # may not have been painted at the first look.
+        expected_picture "$size" "$screen" "$work/expected.png"
+        start_program --scale "$scale"
+        wait_for_window gallop_window
+        xdotool windowfocus --sync "$window" key "$key"
+        wait_for_size "$window" "$screen" "$screen, $key"
+        for _ in $(seq 10); do
+            gate_picture_difference root "$work/expected.png"
+            [ "$difference" != 0 ] || break
+            sleep 0.1
+        done
+        [ "$difference" = 0 ] || fail "$screen: the screen differs from the recorded frame in" \
+            "$size x $size blocks in $difference pixels (the screenshot was done" \
+            "$((shot_ms - started_ms)) ms after the start)"
+        # The same key brings the window back to its own size; Escape
+        # closes it in full screen too. Each key comes once the window
+        # manager's word on the last change has reached the program, as a
+        # person's would: SDL follows the window's state as the window
+        # manager reports it, and a report still on its way would undo a key
+        # pressed at once.
+        xdotool key "$key"
+        wait_for_size "$window" "$((800 * scale))x$((600 * scale))" "$screen, $key again"
+        sleep 1
+        xdotool key "$key"
+        wait_for_size "$window" "$screen" "$screen, $key a third time"
+        xdotool key Escape
+        wait_for_exit 10
+        [ "$exit_code" -eq 0 ] || fail "$screen: exit code $exit_code"
+        echo "$screen: from scale $scale to full screen in $size x $size blocks, then back," \
+            "then closed by Escape."
+    done
     ;;
 no-display)
     # A display name that is a socket path which does not exist.

@@ -8,6 +8,7 @@
 
 struct SDL_Window;
 struct SDL_Surface;
+struct SDL_Point;
 
 // The main window, or null when running without one (recorder, tests).
 void setPlatformWindow(SDL_Window* window);
@@ -43,13 +44,14 @@ SDL_Surface* contextSurface(DrawContext context);
 DrawContext createBackBufferOn(SDL_Surface* surface);
 
 // The program's window with its back buffer. openScreen makes a fixed-size
-// window titled "GALLOP" and a back buffer of the same size, all black; null,
-// with SDL's error message set, when either cannot be had. The window stays
-// hidden until showScreen, so that nothing appears for a program that ends
-// before its first frame.
+// window titled "GALLOP", `scale` times the back buffer's size each way
+// (1 or more), and a back buffer of `width` × `height` pixels, all black;
+// null, with SDL's error message set, when either cannot be had. The window
+// stays hidden until showScreen, so that nothing appears for a program that
+// ends before its first frame.
 struct PlatformScreen;
 typedef PlatformScreen* Screen;
-Screen openScreen(int width, int height);
+Screen openScreen(int width, int height, int scale);
 void showScreen(Screen screen);
 // Gives the window an icon: `size` × `size` pixels, 0xAARRGGBB, row by row.
 void setScreenIcon(Screen screen, const uint32_t* pixels, int size);
@@ -58,9 +60,19 @@ SDL_Window* screenWindow(Screen screen);
 DrawContext screenBackBuffer(Screen screen);
 
 // Shows the whole back buffer in the window: through the window's own
-// surface, or through a hardware renderer that scales it up in whole-number
-// blocks where the display is of high density. Call it after drawing, on the
+// surface, or through a hardware renderer where the display is of high
+// density. Each pixel is shown as a block of the largest whole-number size
+// that fits the window (the window's scale, or more in full screen), in the
+// middle of the window with black around it. Call it after drawing, on the
 // thread that runs the event loop.
 void presentScreen(Screen screen);
-// How presentScreen shows it: "window surface" or "hardware renderer".
+// Puts the window into full screen on its display (the desktop's own mode),
+// or back to its own size.
+void toggleFullScreen(Screen screen);
+// The back buffer's pixel under a point of the window given in the window's
+// coordinates (as SDL's mouse events give them): a point on the black around
+// the picture counts as the picture's nearest edge.
+SDL_Point pictureAt(Screen screen, int x, int y);
+// How presentScreen shows it: "window surface", "X server" (which scales
+// the back buffer of a window of a larger scale) or "hardware renderer".
 const char* screenPresenter(Screen screen);

@@ -9,8 +9,9 @@
 //    the gate, on each view side and in each direction of travel;
 //  - BM_memcpyFrame: one memcpy of an 800×600 back buffer, the floor a frame
 //    is measured against;
-//  - BM_present: the back buffer shown in a real window, only when a display
-//    is there (DISPLAY set);
+//  - BM_present/<scale>: the shipped race's frames shown in a real window,
+//    each pixel as a 1×1 or 2×2 block, only when a display is there (DISPLAY
+//    set);
 //  - BM_headlessRace: the race set up, its sheets loaded, and its 700
 //    updates and draws without a window;
 //  - BM_readSheets: the four shipped sheets read by the BMP reader;
@@ -136,30 +137,6 @@ void BM_memcpyFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_memcpyFrame)->Unit(benchmark::kMicrosecond);
 
-void BM_present(benchmark::State& state) {
-    if (!loadShippedArt(state)) {
-        return;
-    }
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        state.SkipWithError(SDL_GetError());
-        return;
-    }
-    Screen screen = openScreen(frameWidth, frameHeight);
-    if (screen == nullptr) {
-        state.SkipWithError(SDL_GetError());
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        return;
-    }
-    makeRace(6, 0);
-    drawScene(screenBackBuffer(screen));
-    for (auto _ : state) {
-        SDL_PumpEvents();
-        presentScreen(screen);
-    }
-    closeScreen(screen);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-}
-
 // The shipped race set up afresh, from tick 0; false, with the benchmark
 // skipped, when the data files cannot be read.
 bool freshRace(benchmark::State& state) {
@@ -171,6 +148,41 @@ bool freshRace(benchmark::State& state) {
         return false;
     }
     return true;
+}
+
+// The shipped race's frames, one update on from the last at each present,
+// as the window shows them: at a scale above 1 only what changed is drawn
+// again, so the race's own mix of still and moving frames is what counts.
+void BM_present(benchmark::State& state) {
+    if (!loadShippedArt(state)) {
+        return;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        state.SkipWithError(SDL_GetError());
+        return;
+    }
+    // The window's scale: each pixel as a block of that many pixels a side.
+    Screen screen = openScreen(frameWidth, frameHeight, static_cast<int>(state.range(0)));
+    if (screen == nullptr) {
+        state.SkipWithError(SDL_GetError());
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return;
+    }
+    tick = 700;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (tick >= 700 && !freshRace(state)) {
+            break;
+        }
+        updateRace();
+        drawScene(screenBackBuffer(screen));
+        state.ResumeTiming();
+        SDL_PumpEvents();
+        presentScreen(screen);
+    }
+    releaseRace();
+    closeScreen(screen);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 void BM_headlessRace(benchmark::State& state) {
@@ -251,7 +263,10 @@ int main(int argc, char** argv) {
     enterRunDirectory();
     const char* display = std::getenv("DISPLAY");
     if (display != nullptr && *display != '\0') {
-        benchmark::RegisterBenchmark("BM_present", BM_present)->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark("BM_present", BM_present)
+            ->Arg(1)
+            ->Arg(2)
+            ->Unit(benchmark::kMicrosecond);
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

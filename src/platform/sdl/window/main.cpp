@@ -3,13 +3,17 @@
 // shows the back buffer.
 
 #include "platform/platform.h"
+#include "platform/sdl/audio.h"
 #include "platform/sdl/sdl_platform.h"
+#include "platform/sdl/window/desktop_scale.h"
 #include "platform/sdl/window/icon.h"
 #include "race/commentary.h"
 #include "shell/shell.h"
+#include "sound/synth.h"
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdio>
 #include <string>
@@ -19,6 +23,11 @@ namespace {
 
 constexpr int clientWidth = 800;
 constexpr int clientHeight = 600;
+// The largest block a pixel of the window can be made with --scale.
+constexpr int largestScale = 4;
+
+const char* const usageLine =
+    "usage: gallop [--commentary] [--mute] [--scale N] | --help | --version\n";
 
 // The scene's draw into the back buffer, then the whole back buffer to the window.
 void paint(Screen screen) {
@@ -52,12 +61,24 @@ void runEventLoop(Screen screen) {
         case SDL_RENDER_DEVICE_RESET:
             paint(screen);
             break;
+        case SDL_KEYDOWN:
+            // F11 or Alt+Enter: full screen and back. The race never hears of it.
+            if (event.key.repeat == 0 &&
+                (event.key.keysym.sym == SDLK_F11 ||
+                 ((event.key.keysym.sym == SDLK_RETURN || event.key.keysym.sym == SDLK_KP_ENTER) &&
+                  (event.key.keysym.mod & KMOD_ALT) != 0))) {
+                toggleFullScreen(screen);
+            }
+            break;
         case SDL_KEYUP:
             onKeyUp(event.key.keysym.sym == SDLK_ESCAPE ? escapeKey : 0);
             break;
-        case SDL_MOUSEMOTION:
-            onMouseMove(event.motion.x, event.motion.y);
+        case SDL_MOUSEMOTION: {
+            // The shell keeps the cursor in the picture's pixels, whatever their size.
+            const SDL_Point at = pictureAt(screen, event.motion.x, event.motion.y);
+            onMouseMove(at.x, at.y);
             break;
+        }
         case SDL_MOUSEBUTTONUP:
             if (event.button.button == SDL_BUTTON_LEFT) {
                 onLeftButtonUp();
@@ -89,34 +110,55 @@ void useOnlyVisibleVideoDrivers() {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
 }
 
-// --commentary: the race's calls on standard output, one line each as it is
-// made, its time from the start and its text. The frame thread makes them
-// after each update: the records are read under the scene lock, and the
-// lines are written after it is released, so a slow reader of the output
-// never holds up a paint.
+// What follows the race after each update, on the frame thread: with
+// --commentary, the race's calls on standard output, one line each as it is
+// made, its time from the start and its text; with a sound device open, the
+// tick's sound, handed to the device as the tick's picture is asked for. The
+// records are read under the scene lock (the sound is made as they are read,
+// some 35 µs a tick, before this tick's paint is asked for), and the lines
+// are written and the sound handed over after it is released, so a slow
+// reader of the output never holds up a paint.
+bool commentaryWanted = false;
+bool soundPlayed = false;
+bool raceFollowed = false;
 std::vector<Call> calls;
-bool commentaryStarted = false;
+std::vector<float> tickSound;
 
-void commentAfterUpdate() {
+void followRace() {
     lockScene();
-    if (!commentaryStarted) {
+    if (!raceFollowed) {
         // The first update has run, so the race is seated.
-        startCommentary();
-        commentaryStarted = true;
+        if (commentaryWanted) {
+            startCommentary();
+        }
+        if (soundPlayed) {
+            // Tick 0, the race before its first update, has no picture: its
+            // sound is made, as the recorder makes it, and never heard.
+            startSound();
+            soundForTick(tickSound);
+        }
+        raceFollowed = true;
     }
     const size_t before = calls.size();
-    commentOnTick(calls);
+    if (commentaryWanted) {
+        commentOnTick(calls);
+    }
     std::vector<Call> made(calls.begin() + static_cast<std::ptrdiff_t>(before), calls.end());
+    tickSound.clear();
+    if (soundPlayed) {
+        soundForTick(tickSound);
+    }
     unlockScene();
     for (const Call& call : made) {
         std::printf("%s %s\n", callTime(call.tick).c_str(), call.text.c_str());
         std::fflush(stdout);
     }
+    playSoundFrames(tickSound.data(), static_cast<int>(tickSound.size() / 2));
 }
 
-bool wantsCommentary(int argc, char* argv[]) {
+bool hasArgument(int argc, char* argv[], const char* wanted) {
     for (int i = 1; i < argc; ++i) {
-        if (std::string(argv[i]) == "--commentary") {
+        if (std::string(argv[i]) == wanted) {
             return true;
         }
     }
@@ -129,14 +171,19 @@ bool answerInformationRequest(int argc, char* argv[]) {
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
         if (argument == "--help") {
-            std::fputs("usage: gallop [--commentary] | --help | --version\n"
-                       "Plays the horse race in an 800x600 window, with the data files deta/\n"
+            std::fputs(usageLine, stdout);
+            std::fputs("Plays the horse race in an 800x600 window, with the data files deta/\n"
                        "and the sprite sheets image/ of the current directory. The window\n"
                        "closes itself after 700 ticks (about 21 seconds), or at once on Escape.\n"
-                       "Other arguments are ignored.\n"
+                       "F11 or Alt+Enter toggles full screen. Other arguments are ignored.\n"
                        "  --commentary  print the race's calls on standard output as they\n"
                        "                are made, one a line: the time from the start\n"
                        "                (M:SS.mmm, 30 ms a tick) and the text\n"
+                       "  --mute        play no sound (the race is heard through the default\n"
+                       "                sound device, or not at all when there is none)\n"
+                       "  --scale N     show each pixel as an N x N block, N from 1 to 4\n"
+                       "                (default: the desktop's scale, from GDK_SCALE or\n"
+                       "                Xft.dpi, where the window fits the screen; else 1)\n"
                        "  --help        print this help and exit\n"
                        "  --version     print the version and exit\n",
                        stdout);
@@ -150,6 +197,23 @@ bool answerInformationRequest(int argc, char* argv[]) {
     return false;
 }
 
+// --scale N: the window's scale asked for, 0 when none is, and -1 when N is
+// not a whole number from 1 to largestScale.
+int scaleArgument(int argc, char* argv[]) {
+    int scale = 0;
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) != "--scale") {
+            continue;
+        }
+        const std::string value = i + 1 < argc ? argv[++i] : "";
+        if (value.size() != 1 || value[0] < '1' || value[0] > '0' + largestScale) {
+            return -1;
+        }
+        scale = value[0] - '0';
+    }
+    return scale;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -159,12 +223,22 @@ int main(int argc, char* argv[]) {
     if (answerInformationRequest(argc, argv)) {
         return 0;
     }
+    const int scaleAsked = scaleArgument(argc, argv);
+    if (scaleAsked < 0) {
+        std::fprintf(stderr, "gallop: --scale takes a whole number from 1 to %d\n%s", largestScale,
+                     usageLine);
+        return 2;
+    }
     useOnlyVisibleVideoDrivers();
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "gallop: cannot open a window: %s\n", SDL_GetError());
         return 1;
     }
-    Screen screen = openScreen(clientWidth, clientHeight);
+    // Without --scale, the desktop's scale where the window fits the screen.
+    const int scale = scaleAsked != 0 ? scaleAsked
+                                      : fittingScale(std::min(desktopScale(), largestScale),
+                                                     clientWidth, clientHeight);
+    Screen screen = openScreen(clientWidth, clientHeight, scale);
     if (screen == nullptr) {
         std::fprintf(stderr, "gallop: cannot open a window: %s\n", SDL_GetError());
         SDL_Quit();
@@ -172,8 +246,12 @@ int main(int argc, char* argv[]) {
     }
     setScreenIcon(screen, windowIconPixels, windowIconSize);
     setPlatformWindow(screenWindow(screen));
-    if (wantsCommentary(argc, argv)) {
-        afterUpdateProc = commentAfterUpdate;
+    // Without a sound device, or with --mute, which leaves the device
+    // alone, the race plays silently.
+    commentaryWanted = hasArgument(argc, argv, "--commentary");
+    soundPlayed = !hasArgument(argc, argv, "--mute") && openSoundOutput();
+    if (commentaryWanted || soundPlayed) {
+        afterUpdateProc = followRace;
     }
     // Starts the frame thread and then the race, before any event is handled.
     // The window appears only once the race is set up: when a data file
@@ -186,6 +264,7 @@ int main(int argc, char* argv[]) {
     // The frame thread ends before the window and the back buffer it paints
     // into go away.
     onDestroy();
+    closeSoundOutput();
     setPlatformWindow(nullptr);
     closeScreen(screen);
     SDL_Quit();
