@@ -15,7 +15,7 @@
 #    shipped (its own uninstaller runs first);
 #  - the silent uninstaller keeps the user's own files and their folders and
 #    removes everything else; with none, it leaves nothing: no folder, no
-#    shortcut, no registry entry.
+#    shortcut, no registry entry, and it closes a race that is running.
 # WINE runs the installer's kind of program (wine, or wine64 with WINELOADER
 # and WINEARCH set). Uses $DISPLAY, or a virtual display of its own.
 # Prints an ok or FAIL line per check and, last, "NAME: N passed, M failed".
@@ -272,8 +272,14 @@ install_silently
 expect "installing over the older version exits with 0 (it gave $rc)" [ "$rc" = 0 ]
 expect "installing over the older version leaves only the current version's files" installed_files
 
-# ---- Uninstalling leaves nothing ---------------------------------------------
+# ---- Uninstalling leaves nothing, even while the race runs -------------------
+# Windows keeps a running program's file and its working folder, so the
+# uninstaller first closes the race.
+"${wine[@]}" start "$shortcut_win" >/dev/null 2>&1 || true
+window=$(find_window GALLOP 60)
+expect "the shortcut starts the race again" [ -n "$window" ]
 uninstall_silently
+expect "the uninstaller closes the running race" closed
 expect "the uninstaller leaves no install folder" [ ! -e "$dir" ]
 expect "the uninstaller leaves no shortcut" [ ! -e "$shortcut" ]
 expect "the uninstaller leaves no entry" unregistered
