@@ -379,19 +379,27 @@ sound)
     # for the writes and a busy machine. When the driver wrote which part of
     # the file is noted as it grows (in ms, and only where the look at its
     # size took no more than 5 ms).
+    # One process takes the notes, every 20 ms: a command started for each
+    # look could take more than 5 ms every time on a busy machine, and leave
+    # no note at all.
     SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/sound.raw" SDL_DISKAUDIODELAY=9 \
         GALLOP_TICK_LOG="$work/ticks" start_program
-    limit_ms=$(($(now_ms) + 120000))
-    while kill -0 "$gallop_pid" 2>/dev/null && [ "$(now_ms)" -lt "$limit_ms" ]; do
-        before_us=${EPOCHREALTIME//[.,]/}
-        size=$(stat -c %s "$work/sound.raw" 2>/dev/null) || size=0
-        after_us=${EPOCHREALTIME//[.,]/}
-        [ $((after_us - before_us)) -gt 5000 ] || echo "$(((before_us + after_us) / 2000)) $size"
-        sleep 0.05
-    done >"$work/growth"
+    perl -MTime::HiRes=time,sleep -e '
+        my ($pid, $file) = @ARGV;
+        my $limit = time + 120;
+        $| = 1;
+        while (kill(0, $pid) && time < $limit) {
+            my $before = time;
+            my $size = -s $file // 0;
+            my $after = time;
+            printf "%.0f %d\n", ($before + $after) * 500, $size if $after - $before <= 0.005;
+            sleep 0.02;
+        }' "$gallop_pid" "$work/sound.raw" >"$work/growth"
     wait_for_exit 5
     [ "$exit_code" -eq 0 ] || fail "exit code $exit_code"
     [ -s "$work/sound.raw" ] || fail "nothing was played"
+    [ "$(wc -l <"$work/growth")" -ge 100 ] ||
+        fail "too few notes of when the sound was written to time it: $(wc -l <"$work/growth")"
     # The left channel, frame by frame: the first sound, that of the first
     # frame, as the crowd murmurs in the gate from the start; the bell, the
     # first sample four times as loud as the murmur's loudest in its first
