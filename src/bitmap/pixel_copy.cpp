@@ -68,6 +68,22 @@ void prepareSheet(const PixelRows& sheet, PixelRuns& runs) {
     runs.blocksPerRow = (int64_t{sheet.width} + runBlockWidth - 1) / runBlockWidth;
     runs.rowStart.reserve(static_cast<size_t>(sheet.height) + 1);
     runs.blockFirst.reserve(static_cast<size_t>(sheet.height * runs.blocksPerRow));
+    // The runs and their pixels counted first, so that each is stored once:
+    // grown as they are found, a big sheet's pixels would be moved into new
+    // memory a dozen times, which the program pays for as it starts.
+    size_t runCount = 0, pixelCount = 0;
+    for (int64_t r = 0; r < sheet.height; ++r) {
+        const uint32_t* row = rowAt(sheet, r);
+        bool inRun = false;
+        for (int32_t c = 0; c < sheet.width; ++c) {
+            const bool opaque = (row[c] & pixelRgbMask) != pixelColourKey;
+            runCount += opaque && !inRun ? 1 : 0;
+            pixelCount += opaque ? 1 : 0;
+            inRun = opaque;
+        }
+    }
+    runs.runs.reserve(runCount);
+    runs.packed.reserve(pixelCount);
     // Plain loops over the words: loading a sheet stays quick in unoptimised
     // and instrumented builds too.
     for (int64_t r = 0; r < sheet.height; ++r) {
