@@ -93,6 +93,24 @@ TEST_F(RaceUpdate, WaitsInTheGateForAHundredAndOneTicks) {
     EXPECT_EQ(runners[17].lane, 255); // step 0 is even: no moving runner drifts
 }
 
+// The window draws the picture again only when the records have changed:
+// they stand still in the gate and change with every update of the run,
+// stopped runners' strides too.
+TEST_F(RaceUpdate, RecordsStandStillInTheGateAndChangeThroughTheRun) {
+    makeRace({0, 90, 100});
+    RecordsCopy copy;
+    EXPECT_TRUE(recordsChanged(copy)); // no copy taken yet
+    EXPECT_FALSE(recordsChanged(copy));
+    for (int32_t call = 1; call <= 700; ++call) {
+        updateRace();
+        drawLikeTheView();
+        ASSERT_EQ(recordsChanged(copy), call >= 101) << "update " << call;
+    }
+    releaseRaceRecords();
+    EXPECT_TRUE(recordsChanged(copy)); // no race
+    EXPECT_FALSE(copy.taken);
+}
+
 TEST_F(RaceUpdate, GaitAndStrideFramesWrap) {
     makeRace({100});
     race->gaitRunning = 1;

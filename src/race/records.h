@@ -62,6 +62,21 @@ extern int32_t runStep;
 // Frees the runner array and the race record and clears both pointers.
 void releaseRaceRecords();
 
+// The records as they stood at one moment, byte for byte: the state and the
+// runners in the race. The picture is drawn from these alone, so while they
+// stand still, so does the picture.
+struct RecordsCopy {
+    bool taken = false;
+    RaceState state{};
+    int32_t count = 0;
+    Runner runners[maxRunners]{};
+};
+
+// Whether the records differ from `copy`, or no copy was taken yet (or there
+// is no race); `copy` then holds the records as they are. Called under the
+// scene lock.
+bool recordsChanged(RecordsCopy& copy);
+
 // Signed 32-bit arithmetic that wraps around instead of overflowing.
 inline int32_t wrapAdd(int32_t a, int32_t b) {
     return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));

@@ -8,12 +8,14 @@
 #include "platform/sdl/window/desktop_scale.h"
 #include "platform/sdl/window/icon.h"
 #include "race/commentary.h"
+#include "race/records.h"
 #include "shell/shell.h"
 #include "sound/synth.h"
 
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <cstdio>
 #include <string>
@@ -29,10 +31,27 @@ constexpr int largestScale = 4;
 const char* const usageLine =
     "usage: gallop [--commentary] [--mute] [--scale N] | --help | --version\n";
 
-// The scene's draw into the back buffer, then the whole back buffer to the window.
-void paint(Screen screen) {
+// The picture is drawn again only when the race has moved. The frame thread
+// counts the updates that changed the race's records (the picture is drawn
+// from them alone); a paint asked for by the race when none has since the
+// last draw would show the same picture again, and is skipped. Through the
+// wait in the gate, a hundred ticks, the window then draws one picture.
+std::atomic<uint32_t> raceMoves{0};
+uint32_t movesDrawn = 0; // on the main thread, with drawnOnce
+bool drawnOnce = false;
+
+// The scene's draw into the back buffer, then the whole back buffer to the
+// window: always when the window must be drawn again (`whole`), and at the
+// race's request when it has moved.
+void paint(Screen screen, bool whole) {
+    const uint32_t moves = raceMoves.load(std::memory_order_acquire);
+    if (!whole && drawnOnce && moves == movesDrawn) {
+        return;
+    }
     onPaint(screenBackBuffer(screen));
     presentScreen(screen);
+    movesDrawn = moves;
+    drawnOnce = true;
 }
 
 // Runs until the window is asked to close: by the race, by Escape, by the
@@ -45,7 +64,7 @@ void runEventLoop(Screen screen) {
         }
         if (event.type == paintRequestEventType()) {
             paintRequestTaken();
-            paint(screen);
+            paint(screen, false);
             continue;
         }
         switch (event.type) {
@@ -53,13 +72,14 @@ void runEventLoop(Screen screen) {
             if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
                 return;
             }
-            if (event.window.event == SDL_WINDOWEVENT_EXPOSED) {
-                paint(screen);
+            if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                paint(screen, true);
             }
             break;
         case SDL_RENDER_TARGETS_RESET:
         case SDL_RENDER_DEVICE_RESET:
-            paint(screen);
+            paint(screen, true);
             break;
         case SDL_KEYDOWN:
             // F11 or Alt+Enter: full screen and back. The race never hears of it.
@@ -110,10 +130,10 @@ void useOnlyVisibleVideoDrivers() {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
 }
 
-// What follows the race after each update, on the frame thread: with
-// --commentary, the race's calls on standard output, one line each as it is
-// made, its time from the start and its text; with a sound device open, the
-// tick's sound, handed to the device as the tick's picture is asked for. The
+// What follows the race after each update, on the frame thread: whether it
+// moved; with --commentary, the race's calls on standard output, one line
+// each as it is made, its time from the start and its text; with a sound
+// device open, the tick's sound, handed to the device as the tick's picture is asked for. The
 // records are read under the scene lock (the sound is made as they are read,
 // some 35 µs a tick, before this tick's paint is asked for), and the lines
 // are written and the sound handed over after it is released, so a slow
@@ -123,9 +143,13 @@ bool soundPlayed = false;
 bool raceFollowed = false;
 std::vector<Call> calls;
 std::vector<float> tickSound;
+RecordsCopy recordsSeen;
 
 void followRace() {
     lockScene();
+    if (recordsChanged(recordsSeen)) {
+        raceMoves.fetch_add(1, std::memory_order_release);
+    }
     if (!raceFollowed) {
         // The first update has run, so the race is seated.
         if (commentaryWanted) {
@@ -250,9 +274,7 @@ int main(int argc, char* argv[]) {
     // alone, the race plays silently.
     commentaryWanted = hasArgument(argc, argv, "--commentary");
     soundPlayed = !hasArgument(argc, argv, "--mute") && openSoundOutput();
-    if (commentaryWanted || soundPlayed) {
-        afterUpdateProc = followRace;
-    }
+    afterUpdateProc = followRace;
     // Starts the frame thread and then the race, before any event is handled.
     // The window appears only once the race is set up: when a data file
     // cannot be used, the message box shows alone and the program ends.
