@@ -29,7 +29,8 @@ std::string recordUsage() {
              "  --hashes FILE one line per drawn frame: the tick and a hash of its pixels\n";
     if (captionsAvailable) {
         usage += "  --captions FILE  the race's commentary as WebVTT captions, each call\n"
-                 "                from its tick x 30 ms until the next (3 s at most)\n";
+                 "                from its tick's picture, (tick - 1) x 30 ms as in the\n"
+                 "                clips, until the next (3 s at most)\n";
     }
     if (gifMovieAvailable) {
         usage +=
