@@ -203,10 +203,13 @@ void presentOnSurface(Screen screen, SDL_Surface* source) {
     }
     const int size = std::max(1, std::min(surface->w / source->w, surface->h / source->h));
     SDL_Rect place = centredPlace(source, surface->w, surface->h, size);
-    if (surface != screen->shownOn) {
+    if (surface != screen->shownOn || surface->userdata != screen) {
         // A new surface (the first, or after a change of size) starts black
-        // around the picture, and the whole picture is written into it.
+        // around the picture, and the whole picture is written into it. SDL
+        // may make the new surface where the old one was, so a surface is
+        // known as written by the mark it carries, not by its address alone.
         SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+        surface->userdata = screen;
         screen->shownOn = surface;
         screen->shown.clear();
     }
