@@ -32,8 +32,9 @@
 #   full-screen-race  the same in full screen from a window of scale 1 on a
 #                 1920x1200 screen, where the program writes the blocks that
 #                 changed
-#   full-screen   F11 and Alt+Enter toggle full screen: the largest whole
-#                 blocks that fit, centred on black; Escape closes it there
+#   full-screen   F11 and Alt+Enter toggle full screen: one of the
+#                 recorder's frames in the largest whole blocks that fit,
+#                 centred on black; Escape closes it there
 # GALLOP and RECORDER are the two programs; RUN_DIR holds deta/ and image/.
 set -euo pipefail
 
@@ -257,6 +258,37 @@ gate_picture_difference() {
     shoot_in_gate "$1" "$work/shot.png"
     [ -z "${3:-}" ] || convert "$work/shot.png" -crop "$3" +repage "$work/shot.png"
     difference=$(pixels_differing "$work/shot.png" "$2")
+}
+
+# Takes a screenshot of window $1 and tells whether it is whole $2 x $2
+# blocks as its part $3 (WIDTHxHEIGHT+X+Y), with black around it; keeps
+# those blocks as single pixels in $work/shot-pixels.png, and sets before
+# and after to the ticks the frame thread noted around it.
+shoot_blocks() {
+    before=$(wc -l <"$work/ticks")
+    import -window "$1" "$work/shot.png"
+    after=$(wc -l <"$work/ticks")
+    local pw ph px py
+    IFS='x+' read -r pw ph px py <<<"$3"
+    [ "$(convert "$work/shot.png" -fill black \
+        -draw "rectangle $px,$py $((px + pw - 1)),$((py + ph - 1))" -format '%[fx:maxima]' info:)" = 0 ] ||
+        return 1
+    convert "$work/shot.png" -crop "$3" +repage "$work/shot-picture.png"
+    convert "$work/shot-picture.png" -sample 800x600 "$work/shot-pixels.png"
+    convert "$work/shot-pixels.png" -sample "${pw}x${ph}" "$work/shot-blocks.png"
+    [ "$(pixels_differing "$work/shot-picture.png" "$work/shot-blocks.png")" = 0 ]
+}
+# Sets matched to the recorder's frame, of the ticks around the last
+# screenshot, that its blocks show; empty when none is. Called once the
+# race is over, so as not to slow it.
+match_recorded_frame() {
+    matched=
+    rm -rf "$work/around"
+    "$recorder" --dir "$work/run" --frames "$work/around" \
+        --at "$((before > 3 ? before - 3 : 1))-$((after + 1))" >/dev/null
+    for frame in "$work"/around/frame-*.png; do
+        [ "$(pixels_differing "$work/shot-pixels.png" "$frame")" != 0 ] || matched=$frame
+    done
 }
 
 case "$case_name" in
@@ -610,22 +642,27 @@ full-screen)
     for row in 1920x1200:F11:1:2 3840x2160:alt+Return:2:3 3840x2160:F11:1:3; do
         IFS=: read -r screen key scale size <<<"$row"
         open_desktop "$screen"
-        # The whole screen: the frame in blocks of the largest whole size
-        # that fits, in the middle, and black around it. The change of size
-        # may not have been painted at the first look.
-        expected_picture "$size" "$screen" "$work/expected.png"
-        start_program --scale "$scale"
+        # The window, now the whole screen: one of the recorder's frames in
+        # blocks of the largest whole size that fits, in the middle, and
+        # black around it. The frame is that of the ticks around the
+        # screenshot, as the frame thread notes them: a slow program (one
+        # built with ThreadSanitizer) may take a second or two to show full
+        # screen, past the wait in the gate. The change of size may not have
+        # been painted at the first look.
+        rm -f "$work/ticks"
+        GALLOP_TICK_LOG="$work/ticks" start_program --scale "$scale"
         wait_for_window gallop_window
         xdotool windowfocus --sync "$window" key "$key"
         wait_for_size "$window" "$screen" "$screen, $key"
-        for _ in $(seq 10); do
-            gate_picture_difference root "$work/expected.png"
-            [ "$difference" != 0 ] || break
-            sleep 0.1
+        IFS=x read -r width height <<<"$screen"
+        picture=$((800 * size))x$((600 * size))+$(((width - 800 * size) / 2))+$(((height - 600 * size) / 2))
+        shot=
+        for _ in $(seq 20); do
+            shoot_blocks "$window" "$size" "$picture" && shot=yes && break
+            sleep 0.2
         done
-        [ "$difference" = 0 ] || fail "$screen: the screen differs from the recorded frame in" \
-            "$size x $size blocks in $difference pixels (the screenshot was done" \
-            "$((shot_ms - started_ms)) ms after the start)"
+        [ -n "$shot" ] || fail "$screen: the screen is not the picture in $size x $size blocks" \
+            "in the middle, on black"
         # The same key brings the window back to its own size; Escape
         # closes it in full screen too. Each key comes once the window
         # manager's word on the last change has reached the program, as a
@@ -640,8 +677,11 @@ full-screen)
         xdotool key Escape
         wait_for_exit 10
         [ "$exit_code" -eq 0 ] || fail "$screen: exit code $exit_code"
-        echo "$screen: from scale $scale to full screen in $size x $size blocks, then back," \
-            "then closed by Escape."
+        match_recorded_frame
+        [ -n "$matched" ] || fail "$screen: the blocks in full screen (ticks $before to $after)" \
+            "are none of the recorder's frames"
+        echo "$screen: from scale $scale to full screen in $size x $size blocks" \
+            "($(basename "$matched")), then back, then closed by Escape."
     done
     ;;
 no-display)
