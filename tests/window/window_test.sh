@@ -279,8 +279,10 @@ shoot_blocks() {
     [ "$(pixels_differing "$work/shot-picture.png" "$work/shot-blocks.png")" = 0 ]
 }
 # Sets matched to the recorder's frame, of the ticks around the last
-# screenshot, that its blocks show; empty when none is. Called once the
-# race is over, so as not to slow it.
+# screenshot, that its blocks ($work/shot-pixels.png) show; empty when none
+# is. The frame shown is that of the last paint, which may be a few ticks
+# behind the frame thread on a busy machine, and at most a tick ahead of its
+# notes. Called once the race is over, so as not to slow it.
 match_recorded_frame() {
     matched=
     rm -rf "$work/around"
@@ -617,20 +619,12 @@ scale-race | full-screen-race)
     runtime_ms=$((ended_ms - started_ms))
     [ "$runtime_ms" -ge 21000 ] || fail "the race ended after only $runtime_ms ms"
     echo "At scale 2 the race ran $runtime_ms ms: $((runtime_ms * 1000 / 701)) µs per tick."
-    # The frame shown is that of the last paint, which may be a few ticks
-    # behind the frame thread on a busy machine, and at most a tick ahead of
-    # its notes.
-    "$recorder" --dir "$work/run" --frames "$work/running" --at "$((before - 3))-$((after + 1))" \
-        >/dev/null
     # The screenshot is whole 2x2 blocks, and those blocks are one of the frames.
-    convert "$work/running.png" -sample 50% "$work/running-pixels.png"
-    convert "$work/running-pixels.png" -sample 200% "$work/running-blocks.png"
+    convert "$work/running.png" -sample 50% "$work/shot-pixels.png"
+    convert "$work/shot-pixels.png" -sample 200% "$work/running-blocks.png"
     [ "$(pixels_differing "$work/running.png" "$work/running-blocks.png")" = 0 ] ||
         fail "the window in the run is not made of 2x2 blocks"
-    matched=
-    for frame in "$work"/running/frame-*.png; do
-        [ "$(pixels_differing "$work/running-pixels.png" "$frame")" != 0 ] || matched=$frame
-    done
+    match_recorded_frame
     [ -n "$matched" ] || fail "the window in the run (ticks $before to $after) is none of the" \
         "recorder's frames in 2x2 blocks"
     echo "The window in the run showed $(basename "$matched") in 2x2 blocks."

@@ -133,11 +133,11 @@ void useOnlyVisibleVideoDrivers() {
 // What follows the race after each update, on the frame thread: whether it
 // moved; with --commentary, the race's calls on standard output, one line
 // each as it is made, its time from the start and its text; with a sound
-// device open, the tick's sound, handed to the device as the tick's picture is asked for. The
-// records are read under the scene lock (the sound is made as they are read,
-// some 35 µs a tick, before this tick's paint is asked for), and the lines
-// are written and the sound handed over after it is released, so a slow
-// reader of the output never holds up a paint.
+// device open, the tick's sound, handed to the device as the tick's picture
+// is asked for. The records are read under the scene lock (the sound is made
+// as they are read, some 35 µs a tick, before this tick's paint is asked
+// for), and the lines are written and the sound handed over after it is
+// released, so a slow reader of the output never holds up a paint.
 bool commentaryWanted = false;
 bool soundPlayed = false;
 bool raceFollowed = false;
