@@ -74,9 +74,13 @@ describe("Chromium", () => {
     await turnOn(page);
     await setValue(page, "#volume", 25);
     await settle(1000);
+    // The two recorders were made together and hear the same frames block
+    // for block, but one may have been given its latest block and the other
+    // not yet: the same blocks of each are compared, never each one's last.
     const ratio = await page.evaluate(() => {
       const { worklet, out } = window.soundTest;
-      const power = (blocks) => blocks.slice(-4).reduce((sum, block) =>
+      const end = Math.min(worklet.length, out.length);
+      const power = (blocks) => blocks.slice(end - 4, end).reduce((sum, block) =>
         sum + block.left.reduce((s, x) => s + x * x, 0), 0);
       return Math.sqrt(power(out) / power(worklet));
     });
