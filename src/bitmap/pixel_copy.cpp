@@ -58,6 +58,25 @@ template <size_t words> void copyEnds(uint32_t* out, const uint32_t* in, size_t 
     }
 }
 
+// Calls found(begin, end) for each run of pixels in the row that are not the
+// colour key, left to right. Plain loops over the words: loading a sheet
+// stays quick in unoptimised and instrumented builds too.
+template <typename Found> void forEachOpaqueRun(const uint32_t* row, int32_t width, Found found) {
+    int32_t c = 0;
+    while (c < width) {
+        while (c < width && (row[c] & pixelRgbMask) == pixelColourKey) {
+            ++c;
+        }
+        const int32_t begin = c;
+        while (c < width && (row[c] & pixelRgbMask) != pixelColourKey) {
+            ++c;
+        }
+        if (c > begin) {
+            found(begin, c);
+        }
+    }
+}
+
 } // namespace
 
 void prepareSheet(const PixelRows& sheet, PixelRuns& runs) {
@@ -73,38 +92,21 @@ void prepareSheet(const PixelRows& sheet, PixelRuns& runs) {
     // memory a dozen times, which the program pays for as it starts.
     size_t runCount = 0, pixelCount = 0;
     for (int64_t r = 0; r < sheet.height; ++r) {
-        const uint32_t* row = rowAt(sheet, r);
-        bool inRun = false;
-        for (int32_t c = 0; c < sheet.width; ++c) {
-            const bool opaque = (row[c] & pixelRgbMask) != pixelColourKey;
-            runCount += opaque && !inRun ? 1 : 0;
-            pixelCount += opaque ? 1 : 0;
-            inRun = opaque;
-        }
+        forEachOpaqueRun(rowAt(sheet, r), sheet.width, [&](int32_t begin, int32_t end) {
+            ++runCount;
+            pixelCount += static_cast<size_t>(end - begin);
+        });
     }
     runs.runs.reserve(runCount);
     runs.packed.reserve(pixelCount);
-    // Plain loops over the words: loading a sheet stays quick in unoptimised
-    // and instrumented builds too.
     for (int64_t r = 0; r < sheet.height; ++r) {
         const size_t rowFirst = runs.runs.size();
         runs.rowStart.push_back(rowFirst);
         const uint32_t* row = rowAt(sheet, r);
-        const int32_t width = sheet.width;
-        int32_t c = 0;
-        while (c < width) {
-            while (c < width && (row[c] & pixelRgbMask) == pixelColourKey) {
-                ++c;
-            }
-            const int32_t begin = c;
-            while (c < width && (row[c] & pixelRgbMask) != pixelColourKey) {
-                ++c;
-            }
-            if (c > begin) {
-                runs.runs.push_back(PixelRun{begin, c, runs.packed.size()});
-                runs.packed.insert(runs.packed.end(), row + begin, row + c);
-            }
-        }
+        forEachOpaqueRun(row, sheet.width, [&](int32_t begin, int32_t end) {
+            runs.runs.push_back(PixelRun{begin, end, runs.packed.size()});
+            runs.packed.insert(runs.packed.end(), row + begin, row + end);
+        });
         size_t run = rowFirst;
         for (int64_t block = 0; block < runs.blocksPerRow; ++block) {
             while (run < runs.runs.size() && runs.runs[run].end <= block * runBlockWidth) {
