@@ -260,23 +260,28 @@ gate_picture_difference() {
     difference=$(pixels_differing "$work/shot.png" "$2")
 }
 
-# Takes a screenshot of window $1 and tells whether it is whole $2 x $2
-# blocks as its part $3 (WIDTHxHEIGHT+X+Y), with black around it; keeps
-# those blocks as single pixels in $work/shot-pixels.png, and sets before
-# and after to the ticks the frame thread noted around it.
+# Tells whether picture $1 is made of whole blocks, 800 x 600 of them, and
+# keeps each block as a single pixel in $work/shot-pixels.png.
+in_whole_blocks() {
+    convert "$1" -sample 800x600 "$work/shot-pixels.png"
+    convert "$work/shot-pixels.png" -sample "$(identify -format %wx%h "$1")" "$work/shot-blocks.png"
+    [ "$(pixels_differing "$1" "$work/shot-blocks.png")" = 0 ]
+}
+# Takes a screenshot of window $1 and tells whether its part $2
+# (WIDTHxHEIGHT+X+Y) is whole blocks with black around it; keeps those
+# blocks as single pixels in $work/shot-pixels.png, and sets before and
+# after to the ticks the frame thread noted around it.
 shoot_blocks() {
     before=$(wc -l <"$work/ticks")
     import -window "$1" "$work/shot.png"
     after=$(wc -l <"$work/ticks")
     local pw ph px py
-    IFS='x+' read -r pw ph px py <<<"$3"
+    IFS='x+' read -r pw ph px py <<<"$2"
     [ "$(convert "$work/shot.png" -fill black \
         -draw "rectangle $px,$py $((px + pw - 1)),$((py + ph - 1))" -format '%[fx:maxima]' info:)" = 0 ] ||
         return 1
-    convert "$work/shot.png" -crop "$3" +repage "$work/shot-picture.png"
-    convert "$work/shot-picture.png" -sample 800x600 "$work/shot-pixels.png"
-    convert "$work/shot-pixels.png" -sample "${pw}x${ph}" "$work/shot-blocks.png"
-    [ "$(pixels_differing "$work/shot-picture.png" "$work/shot-blocks.png")" = 0 ]
+    convert "$work/shot.png" -crop "$2" +repage "$work/shot-picture.png"
+    in_whole_blocks "$work/shot-picture.png"
 }
 # Sets matched to the recorder's frame, of the ticks around the last
 # screenshot, that its blocks ($work/shot-pixels.png) show; empty when none
@@ -620,10 +625,7 @@ scale-race | full-screen-race)
     [ "$runtime_ms" -ge 21000 ] || fail "the race ended after only $runtime_ms ms"
     echo "At scale 2 the race ran $runtime_ms ms: $((runtime_ms * 1000 / 701)) µs per tick."
     # The screenshot is whole 2x2 blocks, and those blocks are one of the frames.
-    convert "$work/running.png" -sample 50% "$work/shot-pixels.png"
-    convert "$work/shot-pixels.png" -sample 200% "$work/running-blocks.png"
-    [ "$(pixels_differing "$work/running.png" "$work/running-blocks.png")" = 0 ] ||
-        fail "the window in the run is not made of 2x2 blocks"
+    in_whole_blocks "$work/running.png" || fail "the window in the run is not made of 2x2 blocks"
     match_recorded_frame
     [ -n "$matched" ] || fail "the window in the run (ticks $before to $after) is none of the" \
         "recorder's frames in 2x2 blocks"
@@ -652,7 +654,7 @@ full-screen)
         picture=$((800 * size))x$((600 * size))+$(((width - 800 * size) / 2))+$(((height - 600 * size) / 2))
         shot=
         for _ in $(seq 20); do
-            shoot_blocks "$window" "$size" "$picture" && shot=yes && break
+            shoot_blocks "$window" "$picture" && shot=yes && break
             sleep 0.2
         done
         [ -n "$shot" ] || fail "$screen: the screen is not the picture in $size x $size blocks" \
