@@ -52,30 +52,39 @@ struct Split {
     const char* name;
     std::string text;
     int32_t semicolons;
-    std::vector<std::string> records;
+    std::vector<std::string> records; // as the race reads them
+    std::vector<std::string> shown;   // as names are read for people; empty: the same
 };
 
 TEST(TableScheme, SplitsRecords) {
     using namespace std::string_literals;
     const Split cases[] = {
-        {"CRLF line ends", "a,b,;\r\nc,d,;\r\n", 2, {"a,b,", "c,d,"}},
-        {"LF line ends lose the next record's first byte",
+        {"CRLF line ends", "a,b,;\r\nc,d,;\r\n", 2, {"a,b,", "c,d,"}, {}},
+        {"LF line ends lose the next record's first byte to the race, not to people",
          "ab,;\ncd,;\nef,;\n",
          3,
-         {"ab,", "d,", "f,"}},
-        {"a zero byte ends the text", "a,;\r\nb,;\r\n\0c,;\r\n"s, 2, {"a,", "b,"}},
-        {"two ';' in a row end one record", "a,;;xb,;\r\n", 3, {"a,", "b,"}},
-        {"last ';' as the final byte", "a,;\r\nb,;", 2, {"a,", "b,"}},
-        {"a final line without ';' is ignored", "a,;\r\nb,c,d,\r\n", 1, {"a,"}},
-        {"a record may run over lines", "a,\r\n 5,;\r\n", 1, {"a,\r\n 5,"}},
-        {"an empty text", "", 0, {}},
-        {"the text ends inside the skipped bytes", "a;\r", 1, {"a"}},
+         {"ab,", "d,", "f,"},
+         {"ab,", "cd,", "ef,"}},
+        {"CR line ends alike", "ab,;\rcd,;\r", 2, {"ab,", "d,"}, {"ab,", "cd,"}},
+        {"a blank line after LF", "a,;\n\nb,;", 2, {"a,", "b,"}, {}},
+        {"a zero byte ends the text", "a,;\r\nb,;\r\n\0c,;\r\n"s, 2, {"a,", "b,"}, {}},
+        {"two ';' in a row end one record", "a,;;xb,;\r\n", 3, {"a,", "b,"}, {}},
+        {"a ';' after a bare LF is skipped by both", "a,;\n;b,;", 3, {"a,", "b,"}, {}},
+        {"no line end: the two bytes are skipped by both", "a,;xyb,;", 2, {"a,", "b,"}, {}},
+        {"last ';' as the final byte", "a,;\r\nb,;", 2, {"a,", "b,"}, {}},
+        {"a final line without ';' is ignored", "a,;\r\nb,c,d,\r\n", 1, {"a,"}, {}},
+        {"a record may run over lines", "a,\r\n 5,;\r\n", 1, {"a,\r\n 5,"}, {}},
+        {"an empty text", "", 0, {}, {}},
+        {"the text ends inside the skipped bytes", "a;\r", 1, {"a"}, {}},
     };
     for (const Split& c : cases) {
         SCOPED_TRACE(c.name);
         const TextTable table = splitRecords(c.text);
         EXPECT_EQ(table.semicolonCount, c.semicolons);
         EXPECT_EQ(table.records, c.records);
+        const TextTable shown = splitRecords(c.text, LineEnds::anyKind);
+        EXPECT_EQ(shown.semicolonCount, c.semicolons);
+        EXPECT_EQ(shown.records, c.shown.empty() ? c.records : c.shown);
     }
 }
 

@@ -53,7 +53,8 @@ std::vector<std::string> loadRivalNames(int32_t count) {
     if (names.empty() || !readWholeFile("deta/rival.txt", bytes)) {
         return names;
     }
-    const TextTable table = splitRecords(std::string_view(bytes.data(), bytes.size()));
+    const TextTable table =
+        splitRecords(std::string_view(bytes.data(), bytes.size()), LineEnds::anyKind);
     for (size_t r = 0; r < names.size() && r < table.records.size(); ++r) {
         forEachColumn(table.records[r], [&](int32_t column, std::string_view text) {
             if (column == 0) {

@@ -29,6 +29,8 @@ void freeRivals();
 
 // The names of the first `count` rows of deta/rival.txt (column 0, as the
 // file holds them), for whoever speaks of the runners; the race itself never
-// reads them. A row with no name, or a file that cannot be read, gives "".
+// reads them. A name is read whole whatever the file's line ends (CR LF, LF
+// or CR), where the race's own reading loses a record's first byte after a
+// bare LF. A row with no name, or a file that cannot be read, gives "".
 // Shows no message: a missing file has been reported by loadRivals already.
 std::vector<std::string> loadRivalNames(int32_t count);

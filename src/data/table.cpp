@@ -4,7 +4,7 @@
 
 #include "platform/platform.h"
 
-TextTable splitRecords(std::string_view text) {
+TextTable splitRecords(std::string_view text, LineEnds lineEnds) {
     text = text.substr(0, text.find('\0'));
 
     TextTable table;
@@ -15,15 +15,21 @@ TextTable splitRecords(std::string_view text) {
     }
     table.records.reserve(static_cast<size_t>(table.semicolonCount));
 
-    size_t length = 0;
+    auto isLineEnd = [](char c) { return c == '\r' || c == '\n'; };
+    size_t start = 0;
     size_t p = 0;
     while (p < text.size()) {
         if (text[p] == ';') {
-            table.records.emplace_back(text.substr(p - length, length));
-            length = 0;
-            p += 3; // the line end after ';' is skipped without a look
+            table.records.emplace_back(text.substr(start, p - start));
+            p += 3; // the walk goes on past the two bytes after ';' without a look
+            start = p;
+            // A one-byte line end (LF or CR) gives the byte after it back to
+            // the next record, unless it is a line end or a ';' itself.
+            if (lineEnds == LineEnds::anyKind && p - 1 < text.size() && isLineEnd(text[p - 2]) &&
+                !isLineEnd(text[p - 1]) && text[p - 1] != ';') {
+                start = p - 1;
+            }
         } else {
-            ++length;
             ++p;
         }
     }

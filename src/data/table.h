@@ -19,8 +19,21 @@ struct TextTable {
     std::vector<std::string> records;
 };
 
+// What becomes of the two bytes after each ';'.
+enum class LineEnds {
+    // Skipped unseen, whatever they are: the race reads its numbers so, and
+    // a file with bare LF line ends loses the first byte of each record after
+    // the first.
+    skippedUnseen,
+    // Skipped as a line end, CR LF, LF or CR: after a one-byte line end the
+    // second byte starts the next record (unless it is ';' or a line end
+    // itself). For the text shown to people, such as the runners' names; the
+    // records end at the same ';' either way.
+    anyKind,
+};
+
 // Cuts `text` into records. The text ends at its first zero byte.
-TextTable splitRecords(std::string_view text);
+TextTable splitRecords(std::string_view text, LineEnds lineEnds = LineEnds::skippedUnseen);
 
 // Reads the file at `path` and cuts it into records. When the file cannot be
 // opened it shows the program's one error message, asks the main window to

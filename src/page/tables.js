@@ -52,9 +52,16 @@ export const bytesOf = (text) => encoder.encode(text);
 export const textOf = (bytes) => decoder.decode(bytes);
 
 // A record ends at ';' and the two bytes after it (CR LF) are skipped
-// unseen; a zero byte ends the text.
-/** @param {Uint8Array} bytes */
-function splitRecords(bytes) {
+// unseen; a zero byte ends the text. So the race reads its numbers, and a
+// file with bare LF line ends loses each later record's first byte. With
+// `anyLineEnd`, for the names that people read, they are skipped as a line
+// end, CR LF, LF or CR: after a one-byte line end the byte after it starts
+// the next record. The records end at the same ';' either way.
+/** @param {number} byte */
+const isLineEnd = (byte) => byte === 0x0d || byte === 0x0a;
+
+/** @param {Uint8Array} bytes @param {boolean} [anyLineEnd] */
+function splitRecords(bytes, anyLineEnd = false) {
   let end = bytes.indexOf(0);
   if (end < 0) {
     end = bytes.length;
@@ -66,11 +73,32 @@ function splitRecords(bytes) {
       records.push(bytes.slice(start, p));
       p += 3;
       start = p;
+      // A one-byte line end gives the byte after it back to the next record,
+      // unless it is a line end or a ';' itself.
+      if (anyLineEnd && p - 1 < end && isLineEnd(bytes[p - 2]) && !isLineEnd(bytes[p - 1]) &&
+        bytes[p - 1] !== semicolon) {
+        start = p - 1;
+      }
     } else {
       p += 1;
     }
   }
   return records;
+}
+
+// The records as the race reads them, each with its first column (the
+// name) read whole whatever the line ends.
+/** @param {Uint8Array} bytes */
+function splitNamedRecords(bytes) {
+  const named = splitRecords(bytes, true);
+  return splitRecords(bytes).map((record, index) => {
+    const columns = splitColumns(record);
+    const name = splitColumns(named[index])[0];
+    if (columns.length > 0 && name !== undefined) {
+      columns[0] = name;
+    }
+    return columns;
+  });
 }
 
 // What follows a record's last ',' is no column.
@@ -170,19 +198,21 @@ export function newRunner(number) {
  * @param {Uint8Array | null} rivalBytes @returns {RaceData}
  */
 export function readTables(courseBytes, rivalBytes) {
-  const records = courseBytes ? splitRecords(courseBytes) : [];
+  // The records the race does not read are kept whole, whatever the line ends.
+  const records = courseBytes ? splitRecords(courseBytes, true) : [];
   while (records.length <= courseRecord) {
     records.push(bytesOf(records.length === courseRecord ? defaultCourse : "(no course),"));
   }
-  const course = splitColumns(records[courseRecord]);
+  const named = courseBytes ? splitNamedRecords(courseBytes) : [];
+  const course = named[courseRecord] || splitColumns(records[courseRecord]);
   while (course.length < courseColumnCount) {
     course.push(new Uint8Array(0));
   }
-  const rivals = rivalBytes ? splitRecords(rivalBytes) : [];
+  const rivals = rivalBytes ? splitNamedRecords(rivalBytes) : [];
   return {
     records,
     course,
-    runners: rivals.slice(0, maxRunners).map((record) => runnerFrom(splitColumns(record))),
+    runners: rivals.slice(0, maxRunners).map(runnerFrom),
     leftOut: Math.max(0, rivals.length - maxRunners),
   };
 }

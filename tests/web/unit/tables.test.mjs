@@ -36,6 +36,25 @@ test("an edit changes only the column edited", () => {
   assert.ok(sameTables(again, data));
 });
 
+test("files written with LF or CR line ends read the same names and numbers", () => {
+  const shipped = readTables(shippedCourse, shippedRivals);
+  for (const end of ["\n", "\r"]) {
+    const rewritten = (file) => bytes(text(file).replaceAll("\r\n", end));
+    const data = readTables(rewritten(shippedCourse), rewritten(shippedRivals));
+    assert.deepEqual(data.runners.map(runnerName), shipped.runners.map(runnerName));
+    assert.equal(runnerName(data.runners[1]), "Silver Wake");
+    assert.equal(courseName(data), courseName(shipped));
+    // Written back with CR LF, they are the shipped files byte for byte.
+    const files = writeTables(data);
+    assert.deepEqual(Buffer.from(files.course), shippedCourse);
+    assert.deepEqual(Buffer.from(files.rivals), shippedRivals);
+  }
+  // A name is read whole even where the race's reading loses a column.
+  const shifted = readTables(null, bytes("A,,,,1,2,,3,,,,4,;\n,,,,,5,6,,7,,,,8,;\n"));
+  assert.deepEqual(shifted.runners.map(runnerName), ["A", ""]);
+  assert.equal(runnerNumber(shifted.runners[1], "coat"), 5);
+});
+
 test("numbers read as atoi reads them", () => {
   for (const [column, value] of [["42", 42], ["  -17x", -17], ["+8", 8], ["", 0], ["abc", 0],
     ["\t\n 5", 5], ["2147483648", -2147483648], ["--3", 0]]) {
