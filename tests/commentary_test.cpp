@@ -74,6 +74,12 @@ std::vector<Rival> markupField() {
     return field;
 }
 
+std::vector<Rival> controlField() {
+    // Control characters in names, C1 ones (U+0085 and U+009B, as a file
+    // converted from another code page may hold them) and DEL among them.
+    return {{"Next\xc2\x85Line", 7, 0}, {"\xc2\x9b[31mRed\x7f", 6, 0}};
+}
+
 const Field fields[] = {
     {"shipped", {}, {}, "Result: 1st Thunder Orchard, 2nd Sunday Parade"},
     {"deadHeatAtTheTop",
@@ -91,7 +97,24 @@ const Field fields[] = {
      {"<b>Bold & Co</b>", "Arrow --> Home", "Say \"Q\" 'S' 🐎🏇", "Line Break",
       std::string(60, 'W') + " " + std::string(50, 'x'), "Runner 6"},
      "Result: 1st <b>Bold & Co</b>"},
+    {"controlCharacters",
+     controlField(),
+     {"Next Line", "[31mRed"},
+     "Result: 1st Next Line, 2nd [31mRed"},
 };
+
+// Whether `text` (UTF-8) holds a C0 or C1 control character or DEL.
+bool hasControlCharacter(const std::string& text) {
+    for (size_t p = 0; p < text.size(); ++p) {
+        const auto byte = static_cast<unsigned char>(text[p]);
+        const bool c1 = byte == 0xc2u && p + 1 < text.size() &&
+                        static_cast<unsigned char>(text[p + 1]) <= 0x9fu;
+        if (byte < 0x20u || byte == 0x7fu || c1) {
+            return true;
+        }
+    }
+    return false;
+}
 
 size_t characters(const std::string& text) {
     return static_cast<size_t>(std::count_if(text.begin(), text.end(), [](char c) {
@@ -179,6 +202,7 @@ TEST_P(Commentary, CallsTheRaceFromItsRecords) {
         EXPECT_LE(characters(call.text), 100u);
         EXPECT_GE(call.ticks, 1);
         EXPECT_EQ(call.text.find('\n'), std::string::npos);
+        EXPECT_FALSE(hasControlCharacter(call.text));
         if (k + 1 < calls.size()) {
             EXPECT_GE((calls[k + 1].tick - call.tick) * 30, 2000);
             EXPECT_LE(call.tick + call.ticks, calls[k + 1].tick);
@@ -230,6 +254,53 @@ INSTANTIATE_TEST_SUITE_P(Fields, Commentary, ::testing::ValuesIn(fields),
                          [](const ::testing::TestParamInfo<Field>& info) {
                              return std::string(info.param.label);
                          });
+
+// The shipped field as written on Linux, with bare LF line ends: the race
+// reads its numbers as from the CR LF file, and the names come out whole.
+TEST(CommentaryLineEnds, AFieldWrittenWithLfCallsTheSameRaceByTheWholeNames) {
+    struct Run {
+        std::vector<std::string> calls;
+        std::vector<int32_t> distances;
+    };
+    auto runWith = [](bool lf) {
+        ScratchDir dir;
+        for (const char* file : {"deta/courseDeta.txt", "deta/rival.txt"}) {
+            std::ifstream in(std::string(GALLOP_SOURCE_DIR) + "/" + file, std::ios::binary);
+            std::stringstream read;
+            read << in.rdbuf();
+            std::string bytes = read.str();
+            if (lf) {
+                bytes.erase(std::remove(bytes.begin(), bytes.end(), '\r'), bytes.end());
+            }
+            dir.write(file, bytes);
+        }
+        tick = 0;
+        runStep = 0;
+        Run run;
+        EXPECT_TRUE(setupRace());
+        startCommentary();
+        std::vector<Call> calls;
+        for (int32_t t = 1; t <= 700; ++t) {
+            updateRace();
+            commentOnTick(calls);
+        }
+        for (const Call& call : calls) {
+            run.calls.push_back(std::to_string(call.tick) + " " + call.text);
+        }
+        for (int32_t i = 0; i < activeRunnerCount(); ++i) {
+            run.distances.push_back(runners[i].distance);
+        }
+        releaseRaceRecords();
+        return run;
+    };
+    const Run crlf = runWith(false);
+    const Run lf = runWith(true);
+    EXPECT_EQ(lf.distances, crlf.distances);
+    EXPECT_EQ(lf.calls, crlf.calls);
+    ASSERT_FALSE(lf.calls.empty());
+    EXPECT_NE(lf.calls.back().find("1st Thunder Orchard, 2nd Sunday Parade"), std::string::npos)
+        << lf.calls.back();
+}
 
 TEST(CommentaryWebVtt, EscapesMarkupAndTimesCuesFromTheirPictures) {
     const std::vector<Call> calls = {{1, 100, "They're at the gate: 2 runners."},

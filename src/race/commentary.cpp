@@ -166,8 +166,8 @@ size_t characterCount(std::string_view text) {
 }
 
 // A name as the data give it, made fit for one line of text: bytes that are
-// not UTF-8 become U+FFFD, control characters (line breaks among them) become
-// spaces, and spaces at either end go.
+// not UTF-8 become U+FFFD, control characters (C0, DEL and C1, line breaks
+// such as U+0085 among them) become spaces, and spaces at either end go.
 std::string cleanName(std::string_view raw) {
     std::string text;
     size_t p = 0;
@@ -198,7 +198,10 @@ std::string cleanName(std::string_view raw) {
             code = (code << 6) | (next & 0x3fu);
         }
         valid = valid && code >= least && code <= 0x10ffffu && (code < 0xd800u || code > 0xdfffu);
-        if (valid) {
+        if (valid && code <= 0x9fu) {
+            text += ' '; // a C1 control character
+            p += length;
+        } else if (valid) {
             text.append(raw.substr(p, length));
             p += length;
         } else {

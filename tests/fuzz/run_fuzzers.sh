@@ -4,7 +4,7 @@
 # a fault that was mended and comes back fails at once. New corpus entries go
 # to a scratch folder; a crashing input is kept under BUILD_DIR/fuzz-artifacts.
 #
-# usage: run_fuzzers.sh BUILD_DIR [SECONDS [TARGET...]]   (default 20 s; all four)
+# usage: run_fuzzers.sh BUILD_DIR [SECONDS [TARGET...]]   (default 20 s; all five)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "$1" && pwd)
@@ -12,7 +12,7 @@ seconds=${2:-20}
 shift $(($# < 2 ? $# : 2))
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
-    targets=(tables sheets race options)
+    targets=(tables sheets race options commentary)
 fi
 
 work=$(mktemp -d)
