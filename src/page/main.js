@@ -17,7 +17,7 @@ import { listenForFiles, takeOwnFiles } from "./ownfiles.js";
 import { loadProgram } from "./program.js";
 import { dataFiles, fetchInto, putRace, readFiles, readPlaying } from "./racefiles.js";
 import { createRaceDay } from "./raceday.js";
-import { hideResult, showResult } from "./result.js";
+import { describeResult, hideResult, showResult } from "./result.js";
 import { createScreen } from "./screen.js";
 import { createSpeech } from "./speech.js";
 import { createSound } from "./sound.js";
@@ -84,7 +84,10 @@ const raceTime = raceClock(program, {
     captions.follow(program);
   },
   countdown: (start, now) => raceDay.countdown(start, now),
-  gateOpened: () => raceDay.closeCard(),
+  gateOpened() {
+    raceDay.closeCard();
+    describeResult("running");
+  },
   ended: endRace,
 });
 const editor = createEditor({
@@ -103,6 +106,7 @@ function endRace(now) {
   if (order.length > 0 && swatches !== null) {
     raceDay.finished(order, showResult(order, swatches));
   }
+  describeResult(order.length > 0 ? "ended" : "stopped");
   sound.end();
   setState("ended");
   showRaceButton(again);
@@ -115,6 +119,7 @@ function startRace(at = null) {
   message.hidden = true;
   showRaceButton(null);
   hideResult();
+  describeResult("gate");
   screen.forgetTick();
   const playing = readPlaying(program);
   playingNames = playing.runners.map(runnerName);

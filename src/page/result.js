@@ -8,6 +8,22 @@ import { coatName } from "./tables.js";
 
 const table = byId("result-table", HTMLTableElement);
 const waiting = byId("result-waiting", HTMLElement);
+const hint = byId("result-hint", HTMLElement);
+
+// The panel's first line, true at each moment of a race.
+const hints = {
+  gate: "The runners in the gate. At the end of tick 700: every runner by the distance it covered.",
+  running: "The race is on. At the end of tick 700: every runner by the distance it covered.",
+  ended: "Every runner by the distance it covered, at the end of tick 700.",
+  stopped: "The race was ended before tick 700, so it has no finishing order.",
+};
+
+/** @param {keyof typeof hints} moment */
+export function describeResult(moment) {
+  if (hint.textContent !== hints[moment]) {
+    hint.textContent = hints[moment];
+  }
+}
 
 /** @param {string} className @param {(Node | string)[]} children */
 const cell = (className, ...children) => element("td", { className }, children);

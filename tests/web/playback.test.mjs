@@ -5,8 +5,8 @@
 import assert from "node:assert/strict";
 import { browserSuite, canvasFrame, differingPixels } from "./support/browser.mjs";
 import { runDir } from "./support/env.mjs";
-import { assertGateWaitFrame, pageOrder, shownTick, state, waitForState, waitForTick } from
-  "./support/page.mjs";
+import { assertGateWaitFrame, pageOrder, shownTick, state, textOf, waitForState, waitForTick }
+  from "./support/page.mjs";
 import { recorderFrame, trace, traceOrder } from "./support/recorder.mjs";
 
 const suite = browserSuite();
@@ -36,7 +36,14 @@ suite.test("the race plays to its end and keeps frame 700, the finishing order i
     }).observe({ type: "layout-shift", buffered: true });
   });
   await page.goto(`${session.origin}/index.html`);
+  // The result panel's first line says what is true at each moment.
+  const hint = () => textOf(page, "#result-hint");
+  await waitForTick(page, 1);
+  assert.match(await hint(), /^The runners in the gate\./);
+  await waitForTick(page, 120);
+  assert.match(await hint(), /^The race is on\./);
   await waitForState(page, "ended", 90000);
+  assert.equal(await hint(), "Every runner by the distance it covered, at the end of tick 700.");
   const shown = await canvasFrame(page);
   assert.equal(shown.tick, 700);
   assert.equal(differingPixels(shown.rgb, recorderFrame(700)), 0,
@@ -64,6 +71,8 @@ suite.test("Escape ends the race before its end", async (session) => {
   const tick = await shownTick(page);
   assert.equal(await state(page), "ended");
   assert.ok(tick < 700, `ended at tick ${tick}`);
+  assert.match(await textOf(page, "#result-hint"),
+    /ended before tick 700, so it has no finishing order/);
 });
 
 // On a high-density screen each canvas pixel is a whole number of device
