@@ -51,25 +51,6 @@
 
 namespace {
 
-// Takes the input's bytes in order, as the fields want them.
-struct ByteSource {
-    const uint8_t* data;
-    size_t size;
-
-    template <typename T> T take() {
-        unsigned char bytes[sizeof(T)] = {};
-        const size_t n = size < sizeof(T) ? size : sizeof(T);
-        if (n > 0) {
-            std::memcpy(bytes, data, n);
-            data += n;
-            size -= n;
-        }
-        T value;
-        std::memcpy(&value, bytes, sizeof(T));
-        return value;
-    }
-};
-
 // Enough ticks for a few whole races, few enough to keep a run quick.
 constexpr int ticksPerRun = 20000;
 constexpr int32_t lastTick = 700;

@@ -18,29 +18,6 @@
 #include "race/update.h"
 #include "view/view.h"
 
-#include <cstring>
-
-namespace {
-
-// Takes the input's bytes in order, as the fields want them.
-struct ByteSource {
-    const uint8_t* data;
-    size_t size;
-
-    template <typename T> T take() {
-        unsigned char bytes[sizeof(T)] = {};
-        const size_t n = size < sizeof(T) ? size : sizeof(T);
-        std::memcpy(bytes, data, n);
-        data += n;
-        size -= n;
-        T value;
-        std::memcpy(&value, bytes, sizeof(T));
-        return value;
-    }
-};
-
-} // namespace
-
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     CurrentDirectory runDir(buildRunDir());
     loadImageSet();

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,3 +47,23 @@ DrawContext fuzzBackBuffer();
 // Stops the run with a message when an invariant does not hold.
 #define FUZZ_CHECK(condition) fuzzCheck((condition), #condition, __FILE__, __LINE__)
 void fuzzCheck(bool holds, const char* condition, const char* file, int line);
+
+// Takes an input's bytes in order, as the fields want them: each value from
+// the little-endian bytes of its own width, missing bytes 0.
+struct ByteSource {
+    const uint8_t* data;
+    size_t size;
+
+    template <typename T> T take() {
+        unsigned char bytes[sizeof(T)] = {};
+        const size_t n = size < sizeof(T) ? size : sizeof(T);
+        if (n > 0) {
+            std::memcpy(bytes, data, n);
+            data += n;
+            size -= n;
+        }
+        T value;
+        std::memcpy(&value, bytes, sizeof(T));
+        return value;
+    }
+};
