@@ -36,10 +36,16 @@
 #                 recorder's frames in the largest whole blocks that fit,
 #                 centred on black; Escape closes it there
 # GALLOP and RECORDER are the two programs; RUN_DIR holds deta/ and image/.
+# The window is checked against the recorder's frames: the frames it may be
+# showing at a screenshot are those it notes it has shown (GALLOP_SHOWN_LOG),
+# never guessed from the machine's pace.
 set -euo pipefail
 
 case_name=$1
 gallop=$(realpath "$2")
+# A sanitizer build takes its reference frames from the optimised build's
+# recorder, which must have been built first.
+[ -x "$3" ] || { echo "FAIL: no recorder at $3 to take the reference frames from (build the dev preset first)" >&2; exit 1; }
 recorder=$(realpath "$3")
 run_dir=$(realpath "$4")
 icon=${5:+$(realpath "$5")}
@@ -90,7 +96,10 @@ start_virtual_display "$work" || fail "Xvfb did not start: $(cat "$work/xvfb.log
 start_program() {
     # A program started in the background by a script ignores SIGINT; the
     # program here hears it, as one started from a terminal does.
-    (cd "$work/run" && exec env --default-signal=INT "$gallop" "$@") >"$work/output" 2>&1 &
+    rm -f "$work/shown"
+    (cd "$work/run" &&
+        exec env --default-signal=INT GALLOP_SHOWN_LOG="$work/shown" "$gallop" "$@") \
+        >"$work/output" 2>&1 &
     gallop_pid=$!
     started_ms=$(now_ms)
 }
@@ -221,17 +230,17 @@ wait_for_size() {
     done
     fail "${3:-}: the window is $(window_size "$1"), not $2"
 }
-# The picture in window $1 (root: the whole screen) into $2 while the runners
-# wait in the gate. They wait for 100 ticks of at least 30 ms, which begin
-# after the program has started, and every frame of the wait is the same
-# picture, so a screenshot equal to the recorder's frame 50 was taken inside
-# the wait. A slow start (a sanitizer build on a busy machine) may not have
-# painted at the first look: a picture still all black is taken again.
+# The picture in window $1 (root: the whole screen) into $2, meant for the
+# wait in the gate: 100 ticks of at least 30 ms, which begin after the
+# program has started, every one of them the same picture. A slow start (a
+# sanitizer build on a busy machine) may not have shown anything at the
+# first look: a picture still all black is taken again. Sets before and
+# after (shoot_counted).
 shoot_in_gate() {
     local sleep_ms=$((1200 - ($(now_ms) - started_ms)))
     [ "$sleep_ms" -le 0 ] || sleep "$((sleep_ms / 1000)).$(printf '%03d' $((sleep_ms % 1000)))"
     for _ in $(seq 10); do
-        import -window "$1" "$2"
+        shoot_counted "$1" "$2"
         shot_ms=$(now_ms)
         [ "$(convert "$2" -format '%[fx:maxima]' info:)" = 0 ] || break
         sleep 0.1
@@ -252,12 +261,27 @@ pixels_differing() {
     compare -metric AE "$1" "$2" null: 2>&1 || true
 }
 # Sets difference to the number of pixels in which a screenshot of window $1
-# from the wait in the gate (its part $3, WIDTHxHEIGHT+X+Y, when given)
-# differs from the picture $2.
+# meant for the wait in the gate (its part $3, WIDTHxHEIGHT+X+Y, when given)
+# differs from the picture $2, the recorder's frame 50 (in blocks, for a
+# larger scale). Where the program says it may have shown a picture past the
+# gate's by then (a busy machine, a slow build), the screenshot must instead
+# be whole blocks of one of the recorder's frames that it may have shown;
+# difference is then 0 when it is, and says what it is otherwise.
 gate_picture_difference() {
     shoot_in_gate "$1" "$work/shot.png"
     [ -z "${3:-}" ] || convert "$work/shot.png" -crop "$3" +repage "$work/shot.png"
-    difference=$(pixels_differing "$work/shot.png" "$2")
+    shown_ticks
+    if [ "$last" -le 100 ]; then
+        difference=$(pixels_differing "$work/shot.png" "$2")
+        return
+    fi
+    echo "The screenshot came as the program may have shown ticks $first to $last."
+    if ! in_whole_blocks "$work/shot.png"; then
+        difference="all (not whole blocks)"
+        return
+    fi
+    match_recorded_frame
+    difference=$([ -n "$matched" ] && echo 0 || echo "all (none of the frames of $shown_range)")
 }
 
 # Tells whether picture $1 is made of whole blocks, 800 x 600 of them, and
@@ -267,35 +291,67 @@ in_whole_blocks() {
     convert "$work/shot-pixels.png" -sample "$(identify -format %wx%h "$1")" "$work/shot-blocks.png"
     [ "$(pixels_differing "$1" "$work/shot-blocks.png")" = 0 ]
 }
-# Takes a screenshot of window $1 and tells whether its part $2
-# (WIDTHxHEIGHT+X+Y) is whole blocks with black around it; keeps those
-# blocks as single pixels in $work/shot-pixels.png, and sets before and
-# after to the ticks the frame thread noted around it.
-shoot_blocks() {
-    before=$(wc -l <"$work/ticks")
-    import -window "$1" "$work/shot.png"
-    after=$(wc -l <"$work/ticks")
+# How many pictures the program has shown so far, by its own account: the
+# lines of the log that GALLOP_SHOWN_LOG names, one a picture, each the
+# ticks before and after its draw.
+shown_count() {
+    if [ -f "$work/shown" ]; then wc -l <"$work/shown"; else echo 0; fi
+}
+# Takes a screenshot of window $1 into $2, and sets before and after to the
+# pictures shown by then, as the program counts them.
+shoot_counted() {
+    before=$(shown_count)
+    import -window "$1" "$2"
+    after=$(shown_count)
+}
+# Tells whether the screenshot $1 is, in its part $2 (WIDTHxHEIGHT+X+Y),
+# whole blocks with black around it; keeps those blocks as single pixels in
+# $work/shot-pixels.png.
+blocks_on_black() {
     local pw ph px py
     IFS='x+' read -r pw ph px py <<<"$2"
-    [ "$(convert "$work/shot.png" -fill black \
+    [ "$(convert "$1" -fill black \
         -draw "rectangle $px,$py $((px + pw - 1)),$((py + ph - 1))" -format '%[fx:maxima]' info:)" = 0 ] ||
         return 1
-    convert "$work/shot.png" -crop "$2" +repage "$work/shot-picture.png"
+    convert "$1" -crop "$2" +repage "$work/shot-picture.png"
     in_whole_blocks "$work/shot-picture.png"
 }
-# Sets matched to the recorder's frame, of the ticks around the last
-# screenshot, that its blocks ($work/shot-pixels.png) show; empty when none
-# is. The frame shown is that of the last paint, which may be a few ticks
-# behind the frame thread on a busy machine, and at most a tick ahead of its
-# notes. Called once the race is over, so as not to slow it.
+# Waits up to 10 s until the program has shown $1 more pictures than the
+# $2 it had shown before.
+wait_for_pictures() {
+    for _ in $(seq 200); do
+        [ "$(shown_count)" -lt $(($2 + $1)) ] || return 0
+        sleep 0.05
+    done
+}
+# Sets first and last to the ticks whose pictures the program may have had on
+# the screen at the last screenshot: from the picture before the last noted
+# as the screenshot began (the window may not have shown that one yet) to the
+# last noted once it was taken. Tick 0, before the race's first update, shows
+# as tick 1 does.
+shown_ticks() {
+    local from=$((before > 1 ? before - 1 : 1))
+    first=$( (sed -n "${from}p" "$work/shown" 2>/dev/null || true) | cut -d' ' -f1)
+    last=$( (sed -n "${after}p" "$work/shown" 2>/dev/null || true) | cut -d' ' -f2)
+    first=$((${first:-1} > 1 ? ${first:-1} : 1))
+    last=$((${last:-1} > first ? ${last:-1} : first))
+}
+# Sets matched to the recorder's frame that the last screenshot's blocks
+# ($work/shot-pixels.png) show, among those the program may have had on the
+# screen then (shown_ticks); empty when none is. However slowly a busy
+# machine runs the program, the frame is among them.
 match_recorded_frame() {
     matched=
+    shown_ticks
     rm -rf "$work/around"
-    "$recorder" --dir "$work/run" --frames "$work/around" \
-        --at "$((before > 3 ? before - 3 : 1))-$((after + 1))" >/dev/null
+    "$recorder" --dir "$work/run" --frames "$work/around" --at "$first-$last" >/dev/null
     for frame in "$work"/around/frame-*.png; do
-        [ "$(pixels_differing "$work/shot-pixels.png" "$frame")" != 0 ] || matched=$frame
+        if [ "$(pixels_differing "$work/shot-pixels.png" "$frame")" = 0 ]; then
+            matched=$frame
+            break
+        fi
     done
+    shown_range="ticks $first to $last"
 }
 
 case "$case_name" in
@@ -318,8 +374,9 @@ race)
             fail "the window's icon is not $icon: $(xprop -id "$window" _NET_WM_ICON | head -c 200)"
     fi
 
-    # A screenshot from the wait in the gate equals the recorder's frame 50;
-    # one taken after the gate opened differs.
+    # A screenshot from the wait in the gate equals the recorder's frame 50
+    # (or, where a slow program showed the gate late, the recorder's frame of
+    # what it says it showed).
     gate_picture_difference "$window" "$work/expected.png"
     [ "$difference" = 0 ] || fail "the window differs from the recorded frame in $difference pixels" \
         "(the screenshot was done $((shot_ms - started_ms)) ms after the start)"
@@ -591,12 +648,12 @@ scale-race | full-screen-race)
     open_desktop 1920x1200
     expected_picture 2 "" "$work/expected.png"
     if [ "$case_name" = scale-race ]; then
-        GALLOP_TICK_LOG="$work/ticks" start_program --scale 2
+        start_program --scale 2
         wait_for_window gallop_window
         [ "$(window_size "$window")" = 1600x1200 ] || fail "the window is $(window_size "$window")"
         picture=1600x1200+0+0
     else
-        GALLOP_TICK_LOG="$work/ticks" start_program --scale 1
+        start_program --scale 1
         wait_for_window gallop_window
         xdotool windowfocus --sync "$window" key F11
         wait_for_size "$window" 1920x1200 F11
@@ -610,12 +667,10 @@ scale-race | full-screen-race)
     [ "$difference" = 0 ] || fail "the window differs from the recorded frame's 2x2 blocks in" \
         "$difference pixels (the screenshot was done $((shot_ms - started_ms)) ms after the start)"
     # In the run, a screenshot equals the 2x2 blocks of one of the recorder's
-    # frames of the ticks around it (the frame thread notes each tick's
-    # sleep); they are compared once the race is over, so as not to slow it.
+    # frames that the program may have had on the screen then; they are
+    # compared once the race is over, so as not to slow it.
     sleep 2
-    before=$(wc -l <"$work/ticks")
-    import -window "$window" "$work/running.png"
-    after=$(wc -l <"$work/ticks")
+    shoot_counted "$window" "$work/running.png"
     convert "$work/running.png" -crop "$picture" +repage "$work/running.png"
     # The race's pace does not depend on the size of its pixels: it closes
     # itself after its 700 ticks of at least 30 ms, as at scale 1.
@@ -627,38 +682,49 @@ scale-race | full-screen-race)
     # The screenshot is whole 2x2 blocks, and those blocks are one of the frames.
     in_whole_blocks "$work/running.png" || fail "the window in the run is not made of 2x2 blocks"
     match_recorded_frame
-    [ -n "$matched" ] || fail "the window in the run (ticks $before to $after) is none of the" \
-        "recorder's frames in 2x2 blocks"
+    [ -n "$matched" ] || fail "the window in the run is none of the recorder's frames of the" \
+        "pictures shown around it ($shown_range) in 2x2 blocks"
     echo "The window in the run showed $(basename "$matched") in 2x2 blocks."
     ;;
 full-screen)
     # The screen, the key that toggles full screen, the window's scale (the
     # program scales a window of scale 1 in full screen, the X server one of
-    # a larger scale), and the block size in full screen.
-    for row in 1920x1200:F11:1:2 3840x2160:alt+Return:2:3 3840x2160:F11:1:3; do
+    # a larger scale), and the block size in full screen. Blocks of 3 are
+    # played on a 2560x1920 screen, with black around them as on a 4K screen
+    # (whose window sizes scale-sizes checks) and half its pixels, which the
+    # program, the X server and the comparisons would each push through
+    # every frame. ThreadSanitizer, which looks for races between the
+    # threads, not in pixels, plays both scales and both keys on a 1920x1200
+    # screen.
+    case ${GALLOP_TEST_SANITIZER:-} in
+    thread) rows="1920x1200:F11:1:2 1920x1200:alt+Return:2:2" ;;
+    *) rows="1920x1200:F11:1:2 2560x1920:alt+Return:2:3 2560x1920:F11:1:3" ;;
+    esac
+    for row in $rows; do
         IFS=: read -r screen key scale size <<<"$row"
         open_desktop "$screen"
         # The window, now the whole screen: one of the recorder's frames in
         # blocks of the largest whole size that fits, in the middle, and
-        # black around it. The frame is that of the ticks around the
-        # screenshot, as the frame thread notes them: a slow program (one
-        # built with ThreadSanitizer) may take a second or two to show full
-        # screen, past the wait in the gate. The change of size may not have
-        # been painted at the first look.
-        rm -f "$work/ticks"
-        GALLOP_TICK_LOG="$work/ticks" start_program --scale "$scale"
+        # black around it. The frame is one of those the program notes it
+        # has shown around the screenshot: a slow program (one built with
+        # ThreadSanitizer) may take a second or two to show full screen, past
+        # the wait in the gate. The change of size may not have been painted
+        # at the first look.
+        start_program --scale "$scale"
         wait_for_window gallop_window
         xdotool windowfocus --sync "$window" key "$key"
         wait_for_size "$window" "$screen" "$screen, $key"
         IFS=x read -r width height <<<"$screen"
         picture=$((800 * size))x$((600 * size))+$(((width - 800 * size) / 2))+$(((height - 600 * size) / 2))
-        shot=
-        for _ in $(seq 20); do
-            shoot_blocks "$window" "$picture" && shot=yes && break
-            sleep 0.2
-        done
-        [ -n "$shot" ] || fail "$screen: the screen is not the picture in $size x $size blocks" \
-            "in the middle, on black"
+        # Two screenshots once the program has shown two pictures at the new
+        # size, kept to be looked at once the program has closed: the race
+        # ends by itself after 700 ticks, and the keys below must come
+        # before, however slowly a busy machine compares 4K pictures.
+        wait_for_pictures 2 "$(shown_count)"
+        shoot_counted "$window" "$work/full-1.png"
+        shots="$before $after"
+        shoot_counted "$window" "$work/full-2.png"
+        shots+=" $before $after"
         # The same key brings the window back to its own size; Escape
         # closes it in full screen too. Each key comes once the window
         # manager's word on the last change has reached the program, as a
@@ -673,9 +739,21 @@ full-screen)
         xdotool key Escape
         wait_for_exit 10
         [ "$exit_code" -eq 0 ] || fail "$screen: exit code $exit_code"
-        match_recorded_frame
-        [ -n "$matched" ] || fail "$screen: the blocks in full screen (ticks $before to $after)" \
-            "are none of the recorder's frames"
+        # Either screenshot is the picture in whole blocks, in the middle, on
+        # black, and those blocks are one of the recorder's frames that the
+        # program may have had on the screen then.
+        matched=
+        shown_range="no picture: neither is whole blocks on black"
+        for k in 1 2; do
+            read -r before after <<<"$(cut -d' ' -f$((2 * k - 1))-$((2 * k)) <<<"$shots")"
+            if blocks_on_black "$work/full-$k.png" "$picture"; then
+                match_recorded_frame
+                [ -z "$matched" ] || break
+            fi
+        done
+        [ -n "$matched" ] || fail "$screen: neither screenshot in full screen is the picture in" \
+            "$size x $size blocks in the middle, on black, of one of the recorder's frames of the" \
+            "pictures shown around it ($shown_range)"
         echo "$screen: from scale $scale to full screen in $size x $size blocks" \
             "($(basename "$matched")), then back, then closed by Escape."
     done

@@ -40,6 +40,24 @@ std::atomic<uint32_t> raceMoves{0};
 uint32_t movesDrawn = 0; // on the main thread, with drawnOnce
 bool drawnOnce = false;
 
+// For tests that match a screenshot to the race's moment: with
+// GALLOP_SHOWN_LOG naming a file, each picture shown is noted there once it
+// has gone to the window, as the race's tick before its draw and after it,
+// "FIRST LAST" a line; the picture is that of a tick between the two. A test
+// learns from it which pictures can be on the screen, however slowly the
+// machine runs. Nothing is noted otherwise.
+std::FILE* const shownLog = [] {
+    const char* path = SDL_getenv("GALLOP_SHOWN_LOG");
+    return path == nullptr || *path == '\0' ? nullptr : std::fopen(path, "w");
+}();
+
+int32_t tickNow() {
+    lockScene();
+    const int32_t now = tick;
+    unlockScene();
+    return now;
+}
+
 // The scene's draw into the back buffer, then the whole back buffer to the
 // window: always when the window must be drawn again (`whole`), and at the
 // race's request when it has moved.
@@ -48,8 +66,14 @@ void paint(Screen screen, bool whole) {
     if (!whole && drawnOnce && moves == movesDrawn) {
         return;
     }
+    const int32_t first = shownLog != nullptr ? tickNow() : 0;
     onPaint(screenBackBuffer(screen));
+    const int32_t last = shownLog != nullptr ? tickNow() : 0;
     presentScreen(screen);
+    if (shownLog != nullptr) {
+        std::fprintf(shownLog, "%d %d\n", first, last);
+        std::fflush(shownLog);
+    }
     movesDrawn = moves;
     drawnOnce = true;
 }
