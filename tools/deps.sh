@@ -3,6 +3,7 @@
 
 gallop_packages=(
     build-essential cmake ninja-build pkg-config # the build
+    ccache # ./test keeps what it compiled, so that the next run compiles only what changed
     clang-format                                 # the code's one layout, checked by ./test
     clang libclang-rt-14-dev libfuzzer-14-dev    # the clang build and the fuzz targets
     libsdl2-dev                                  # window, surfaces, BMP loading, blits

@@ -68,12 +68,16 @@ same_race() {
     fi
 }
 
+# record_and_compare SET: the set's whole race, and its comparison with the shipped sheets'.
+record_and_compare() {
+    expect "$1: the whole race is recorded" record "$1"
+    expect "$1: the whole-race trace and all 700 frames equal the shipped sheets' race" \
+        same_race "$1"
+}
+
 expect "the race with the shipped sheets is recorded" record shipped
-for set in rle8 pal8 top24 v5-32; do
-    expect "$set: the whole race is recorded" record "$set"
-    expect "$set: the whole-race trace and all 700 frames equal the shipped sheets' race" \
-        same_race "$set"
-done
+# Two sets at a time: the recorder keeps one processor busy.
+expect_each 2 record_and_compare rle8 pal8 top24 v5-32
 
 echo "$name: resaved sheets: $passes passed, $failures failed"
 [ "$failures" = 0 ]

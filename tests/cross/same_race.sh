@@ -158,7 +158,9 @@ for folder in "$source_dir"/tests/variants/*/; do
     variants+=("$(basename "$folder"):${folder}deta")
 done
 
-for variant in "${variants[@]}"; do
+# compare_variant LABEL:FOLDER: both recorders on the variant, in a folder of its own.
+compare_variant() {
+    local variant=$1 label dir ticks rc=0
     label=${variant%%:*}
     dir=$scratch/$label
     mkdir -p "$dir"
@@ -167,7 +169,6 @@ for variant in "${variants[@]}"; do
     (cd "$dir" && "$reference" --dir . --trace reference.jsonl --captions reference.vtt >/dev/null)
     ticks=$(moments "$dir/reference.jsonl")
     (cd "$dir" && "$reference" --dir . --frames reference-frames --at "$ticks" >/dev/null)
-    rc=0
     (cd "$dir" && "${other[@]}" --dir . --trace other.jsonl --frames other-frames --at "$ticks" \
         ${captions:+--captions other.vtt} >other.log 2>&1) || rc=$?
     expect "$label: the recorder finishes with exit code 0 (it gave $rc)" [ "$rc" = 0 ]
@@ -179,7 +180,9 @@ for variant in "${variants[@]}"; do
         expect "$label: the captions equal the reference byte for byte" \
             cmp "$dir/reference.vtt" "$dir/other.vtt"
     fi
-done
+}
+# Two variants at a time: the other recorder keeps one processor busy.
+expect_each 2 compare_variant "${variants[@]}"
 
 echo "$name: $passes passed, $failures failed"
 [ "$failures" = 0 ]

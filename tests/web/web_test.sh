@@ -25,8 +25,9 @@
 #                          ffprobe and ffmpeg
 #      sound.test.mjs      the Sound button, and the samples the worklet plays
 #      captions.test.mjs   the race's calls: the caption, the log, speech
-#    one file at a time (the browsers share two cores), every test on pages
-#    of its own, so that one failure leaves the others to run.
+#    two files at a time (most tests wait on a race in real time, and each
+#    file has a browser of its own), every test on pages of its own, so that
+#    one failure leaves the others to run.
 # The dev preset's gallop-record is the reference, and its gallop-resave saves
 # the sheets again; they are built here when missing.
 set -euo pipefail
@@ -36,11 +37,14 @@ source tools/deps.sh
 gallop_install_packages
 gallop_install_web_packages
 
-if [ ! -x build/dev/run/gallop-record ] || [ ! -x build/dev/tests/gallop-resave ]; then
+if [ ! -x build/dev/run/gallop-record ] || [ ! -x build/dev/tests/gallop-resave ] ||
+    [ ! -x build/dev/run/gallop-art ]; then
     cmake --preset dev >/dev/null
-    cmake --build --preset dev -j 2 --target gallop-record gallop-resave art rundata
+    cmake --build --preset dev -j 2 --target gallop-record gallop-resave gallop-art art rundata
 fi
-cmake --preset web >/dev/null
+# The optimised build's gallop-art draws the sheets.
+host_art=("-DGALLOP_HOST_ART=$source_dir/build/dev/run/gallop-art")
+cmake --preset web "${host_art[@]}" >/dev/null
 cmake --build --preset web -j 2
 run_dir=$source_dir/build/web/run
 
@@ -66,7 +70,7 @@ fi
 
 # The same race once more with the recorder under AddressSanitizer and
 # UndefinedBehaviorSanitizer: the web layer's own code (sheets, back buffer).
-cmake --preset web-asan >/dev/null
+cmake --preset web-asan "${host_art[@]}" >/dev/null
 cmake --build --preset web-asan -j 2
 tests/cross/same_race.sh web-asan build/dev/run node "$source_dir/build/web-asan/run/gallop-record.js" ||
     failed=1
@@ -83,6 +87,6 @@ test_files=(tests/web/unit/*.test.mjs tests/web/*.test.mjs)
 shopt -u nullglob
 GALLOP_WEB_RUN_DIR=$run_dir GALLOP_REFERENCE_RUN_DIR=$source_dir/build/dev/run \
     GALLOP_WEB_SCRATCH=$scratch \
-    node --test --test-concurrency=1 "${test_files[@]}" || failed=1
+    node --test --test-concurrency=2 "${test_files[@]}" || failed=1
 
 exit "$failed"

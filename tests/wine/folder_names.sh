@@ -40,6 +40,25 @@ locales=("en_US.UTF-8 1252" "ja_JP.UTF-8 932")
 # one with a space alone.
 folders=("Käse" "レース 競馬" "Пари" "two words")
 
+# run_in_folder "LOCALE|FOLDER": the recorder in a folder of that name, under that locale.
+run_in_folder() {
+    local locale=${1%%|*} folder=${1#*|} dir rc=0 differing
+    dir=$scratch/$locale/$folder
+    mkdir -p "$dir"
+    cp -r "$windows_dir/deta" "$windows_dir/image" "$windows_dir/gallop-record.exe" "$dir/"
+    (cd "$dir" && LANG=$locale LC_ALL=$locale "${wine[@]}" gallop-record.exe \
+        --trace "$dir/race.jsonl" --frames "$dir/out" --at 50 >"$dir.log" 2>&1) ||
+        rc=$?
+    [ "$rc" = 0 ] || sed 's/^/  /' "$dir.log"
+    expect "$locale, in '$folder': the recorder exits with 0 (it gave $rc)" [ "$rc" = 0 ]
+    expect "$locale, in '$folder': the whole-race trace equals the Linux recorder's" \
+        cmp -s "$scratch/reference.jsonl" "$dir/race.jsonl"
+    differing=$(compare -metric AE "$scratch/reference/frame-0050.png" \
+        "$dir/out/frame-0050.png" null: 2>&1) || true
+    expect "$locale, in '$folder': frame 50 equals the Linux recorder's ($differing pixels differ)" \
+        [ "$differing" = 0 ]
+}
+
 for entry in "${locales[@]}"; do
     read -r locale ansi <<<"$entry"
     # Wine notes the code page it runs with in the registry.
@@ -48,23 +67,13 @@ for entry in "${locales[@]}"; do
         tr -d '\r' | awk '$1 == "ACP" { print $3 }') || true
     expect "$locale: Wine runs with the ANSI code page $ansi (it has ${reported:-none})" \
         [ "$reported" = "$ansi" ]
+    # Two whole races at a time, one a processor, in the Wine server the
+    # caller keeps; one locale at a time.
+    runs=()
     for folder in "${folders[@]}"; do
-        dir=$scratch/$locale/$folder
-        mkdir -p "$dir"
-        cp -r "$windows_dir/deta" "$windows_dir/image" "$windows_dir/gallop-record.exe" "$dir/"
-        rc=0
-        (cd "$dir" && LANG=$locale LC_ALL=$locale "${wine[@]}" gallop-record.exe \
-            --trace "$dir/race.jsonl" --frames "$dir/out" --at 50 >"$scratch/log" 2>&1) ||
-            rc=$?
-        [ "$rc" = 0 ] || sed 's/^/  /' "$scratch/log"
-        expect "$locale, in '$folder': the recorder exits with 0 (it gave $rc)" [ "$rc" = 0 ]
-        expect "$locale, in '$folder': the whole-race trace equals the Linux recorder's" \
-            cmp -s "$scratch/reference.jsonl" "$dir/race.jsonl"
-        differing=$(compare -metric AE "$scratch/reference/frame-0050.png" \
-            "$dir/out/frame-0050.png" null: 2>&1) || true
-        expect "$locale, in '$folder': frame 50 equals the Linux recorder's ($differing pixels differ)" \
-            [ "$differing" = 0 ]
+        runs+=("$locale|$folder")
     done
+    expect_each 2 run_in_folder "${runs[@]}"
 done
 
 echo "$name: $passes passed, $failures failed"

@@ -104,12 +104,15 @@ awk 'BEGIN { FS = OFS = ","; split("0 1 2 25 26 27 50 51 52", silks, " ") }
      { if (NF > 6) $6 = silks[(NR - 1) % 9 + 1]; print }' \
     "$source_dir/tests/variants/even-left-style0/deta/rival.txt" >"$race/deta/rival.txt"
 known_differences=" g/pal8topdown b/rletopdown "
-printf '%-22s %s\n' file "LoadImageW and our reader"
-for file in "$suite"/g/*.bmp "$suite"/b/*.bmp; do
+# draw_suite_file FILE: the race with FILE as its uniform sheet, in a folder of its own.
+draw_suite_file() {
+    local file=$1 name dir verdict
     name=$(basename "$(dirname "$file")")/$(basename "$file" .bmp)
-    cp "$file" "$race/image/uniform.bmp"
-    draw_both "$race"
-    if same_picture "$race/linux/frame-0050.png" "$race/windows/frame-0050.png"; then
+    dir=$race-${name//\//-}
+    cp -r "$race" "$dir"
+    cp "$file" "$dir/image/uniform.bmp"
+    draw_both "$dir"
+    if same_picture "$dir/linux/frame-0050.png" "$dir/windows/frame-0050.png"; then
         verdict=agree
     else
         verdict=differ
@@ -120,7 +123,10 @@ for file in "$suite"/g/*.bmp "$suite"/b/*.bmp; do
     else
         expect "$name: drawn alike" [ "$verdict" = agree ]
     fi
-done >"$scratch/suite.log"
+}
+printf '%-22s %s\n' file "LoadImageW and our reader"
+# Two files at a time, one a processor.
+expect_each 2 draw_suite_file "$suite"/g/*.bmp "$suite"/b/*.bmp >"$scratch/suite.log"
 grep -v '^ok: ' "$scratch/suite.log"
 
 # ---- The checker warns where Windows draws a sheet otherwise ----------------
@@ -133,8 +139,9 @@ if ! "$resave" --sheets gate.bmp "$linux_dir/image" "$encodings" rle8 pal8 plain
     expect "gallop-resave saves the gate sheet in every encoding" false
     rm -rf "$encodings"
 fi
-for folder in "$encodings"/*/; do
-    [ -d "$folder" ] || continue
+# check_encoding FOLDER: both recorders and the checker on one encoding's gate sheet.
+check_encoding() {
+    local folder=$1 name differing found
     name=$(basename "$folder")
     cp -r "$linux_dir/deta" "$folder"
     cp "$linux_dir"/image/{course,horse,uniform}.bmp "$folder/image/"
@@ -148,7 +155,10 @@ for folder in "$encodings"/*/; do
         expect "$name: Windows draws it otherwise ($differing pixels), and the checker warns" \
             grep -q '^warning gate\.bmp' <<<"$found"
     fi
-done
+}
+shopt -s nullglob
+expect_each 2 check_encoding "$encodings"/*/
+shopt -u nullglob
 
 echo "sheet files: $passes passed, $failures failed"
 [ "$failures" = 0 ]

@@ -37,4 +37,9 @@ use_wine() {
     fi
     "${wine[@]}" wineboot.exe -i >/dev/null 2>&1 || true
     wineserver -w
+    # One Wine server for all the runs that follow, kept until the next
+    # use_wine or the end, and started apart from any caller's output: runs
+    # side by side share it, and none starts one that holds a caller's pipes
+    # open.
+    wineserver -p >/dev/null 2>&1 </dev/null
 }

@@ -49,8 +49,11 @@ source tools/deps.sh
 gallop_install_packages
 gallop_install_windows_packages
 
+# The optimised build's gallop-art draws the sheets, where it has been built.
+host_art=()
+[ ! -x build/dev/run/gallop-art ] || host_art=("-DGALLOP_HOST_ART=$source_dir/build/dev/run/gallop-art")
 for build in win32 win64; do
-    cmake --preset "$build" >/dev/null
+    cmake --preset "$build" "${host_art[@]}" >/dev/null
     cmake --build --preset "$build" -j 2
 done
 record=${GALLOP_RECORD:-$source_dir/build/dev/run/gallop-record}
