@@ -208,6 +208,8 @@ TEST_P(Commentary, CallsTheRaceFromItsRecords) {
             EXPECT_LE(call.tick + call.ticks, calls[k + 1].tick);
         }
         results += call.text.rfind("Result: ", 0) == 0 ? 1 : 0;
+        // The result is marked as such, and only the result.
+        EXPECT_EQ(call.result, call.text.rfind("Result: ", 0) == 0);
     }
     EXPECT_EQ(results, 1);
     const Call& result = calls.back();

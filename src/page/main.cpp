@@ -430,6 +430,12 @@ EMSCRIPTEN_KEEPALIVE const char* gallopCallText(int index) {
     return call(index) == nullptr ? "" : call(index)->text.c_str();
 }
 
+// Whether call `index` is the result: from it on the runners stand where
+// they finish.
+EMSCRIPTEN_KEEPALIVE int gallopCallIsResult(int index) {
+    return call(index) != nullptr && call(index)->result ? 1 : 0;
+}
+
 // The calls so far as a WebVTT file, the recorder's --captions file.
 EMSCRIPTEN_KEEPALIVE const char* gallopCallsWebVtt() {
     static std::string file;

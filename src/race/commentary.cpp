@@ -590,6 +590,7 @@ void commentOnTick(std::vector<Call>& calls) {
     call.tick = tick;
     call.ticks = std::min(holdTicks, lastTick + 1 - tick);
     call.text = text;
+    call.result = made.result;
     calls.push_back(call);
     c.anyCall = true;
     c.lastCallTick = tick;

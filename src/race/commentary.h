@@ -10,9 +10,10 @@
 #include <vector>
 
 struct Call {
-    int32_t tick = 0;  // the tick after whose update the call is made
-    int32_t ticks = 0; // how long it stays up, in ticks
-    std::string text;  // UTF-8 plain text; names stand as the data gives them
+    int32_t tick = 0;    // the tick after whose update the call is made
+    int32_t ticks = 0;   // how long it stays up, in ticks
+    std::string text;    // UTF-8 plain text; names stand as the data gives them
+    bool result = false; // the race's result, its last call
 };
 
 // Forgets any race before: call once setupRace has seated the field.
