@@ -32,7 +32,7 @@ export function createCaptions(speech) {
   /** @param {Call | null} call */
   function show(call) {
     shown = call;
-    caption.textContent = call === null ? "" : call.text;
+    caption.replaceChildren(...(call === null ? [] : [element("span", { text: call.text })]));
     caption.hidden = !on || call === null;
   }
 
@@ -76,6 +76,14 @@ export function createCaptions(speech) {
 
     end() {
       show(null);
+    },
+
+    logged(call) {
+      const tick = String(call.tick);
+      if (!Array.from(log.children).some((line) => line instanceof HTMLElement &&
+        line.dataset.tick === tick)) {
+        log.append(element("p", { "data-tick": tick, text: call.text }));
+      }
     },
   };
 }

@@ -114,6 +114,8 @@ export function createEditor(host) {
   /** @type {RaceData} */
   let data = { records: [], course: [], runners: [], leftOut: 0 };
   let filled = false;
+  // A race day's form stays hidden until its race has been run (seal).
+  let sealed = false;
   /** @type {import("./types").Swatches | null} */
   let swatches = null;
 
@@ -170,7 +172,7 @@ export function createEditor(host) {
     const start = courseNumber(data, "start");
     const best = advise(data.runners).best;
     byId("explain-start", HTMLElement).textContent = `Every runner starts ${start} units out and ` +
-      `counts down; the leader covers about ${coverage(best)} of them.`;
+      (sealed ? "counts down." : `counts down; the leader covers about ${coverage(best)} of them.`);
   }
 
   function showCourse() {
@@ -675,6 +677,14 @@ export function createEditor(host) {
   return {
     show,
     showWhenWanted,
+    seal(on) {
+      sealed = on;
+      section.classList.toggle("sealed", on);
+      byId("sealed-note", HTMLElement).hidden = !on;
+      if (filled) {
+        explainStart();
+      }
+    },
     useSwatches(found) {
       swatches = found;
       if (filled && !fieldComing) {

@@ -1,10 +1,12 @@
 // The page around the race: fetches the data files and the sprite sheets into
 // the program's file system, starts the race and keeps its clock, with the
-// race's calls over the picture. At the end the last frame stays, the
+// race's calls over the picture. When the result is called the winner's
+// board comes onto the picture. At the end the last frame stays, the
 // finishing order shows and a button runs the race again. The visitor's own
 // files, the editor's Run and a race link restart it.
 
 import { addressLink, setLink, showNotice, takeLink } from "./address.js";
+import { createBoard } from "./board.js";
 import { createCaptions } from "./captions.js";
 import { offerVideos } from "./clip.js";
 import { clock, raceClock } from "./clock.js";
@@ -72,6 +74,9 @@ let swatches = null;
 let playingNames = [];
 
 const captions = createCaptions(createSpeech());
+const board = createBoard();
+// How many of the race's calls the board has looked at.
+let callsSeen = 0;
 const raceDay = createRaceDay({
   place: (index) => program.silksPlace(index),
   silksWidth: program.silksCell.width,
@@ -82,6 +87,7 @@ const raceTime = raceClock(program, {
     screen.show(program);
     raceDay.follow(program.tick());
     captions.follow(program);
+    followResult();
   },
   countdown: (start, now) => raceDay.countdown(start, now),
   gateOpened() {
@@ -96,6 +102,36 @@ const editor = createEditor({
   shipped: () => copyData(shipped),
 });
 
+// The newest call, if it is the result.
+function resultCall() {
+  const count = program.callCount();
+  const newest = count > 0 ? program.call(count - 1) : null;
+  return newest !== null && newest.result ? newest : null;
+}
+
+/** @param {import("./types").Placed[]} order */
+function showBoard(order) {
+  const call = resultCall();
+  if (order.length === 0 || swatches === null || call === null) {
+    return;
+  }
+  board.show(order, swatches, raceDay.pickOutcome(order));
+  captions.logged(call);
+}
+
+// With the result call the runners stand where they finish, and the board
+// comes up with them as they stand.
+function followResult() {
+  const count = program.callCount();
+  if (board.up || count === callsSeen) {
+    return;
+  }
+  callsSeen = count;
+  if (resultCall() !== null) {
+    showBoard(finishingOrder(program.runners(), program.startDistance(), playingNames));
+  }
+}
+
 /** @param {number} now */
 function endRace(now) {
   raceDay.countdown(null, now);
@@ -105,6 +141,11 @@ function endRace(now) {
   // Empty when the race did not reach its end.
   if (order.length > 0 && swatches !== null) {
     raceDay.finished(order, showResult(order, swatches));
+    showBoard(order);
+  }
+  // Run, the race may show its form.
+  if (order.length > 0) {
+    editor.seal(false);
   }
   describeResult(order.length > 0 ? "ended" : "stopped");
   sound.end();
@@ -125,6 +166,10 @@ function startRace(at = null) {
   playingNames = playing.runners.map(runnerName);
   raceDay.clear();
   captions.clear();
+  board.clear();
+  // A race day keeps its form hidden until its race has been run.
+  editor.seal(at !== null);
+  callsSeen = 0;
   if (!program.start()) {
     sound.end();
     screen.blank();
@@ -175,7 +220,7 @@ function useLink() {
   return at;
 }
 
-screen.listen(program);
+screen.listen(program, (event) => board.takesKey(event));
 again.addEventListener("click", () => startRace());
 // Escape by touch: the race ends as it does at the key.
 stop.addEventListener("click", () => program.keyUp(true));

@@ -10,7 +10,7 @@ set(GALLOP_PAGE_SOURCES
     index.html styles.css manifest.webmanifest
     main.js program.js clock.js screen.js dom.js order.js result.js racefiles.js ownfiles.js
     offline.js address.js tables.js link.js calendar.js editor.js picker.js swatches.js
-    raceday.js clip.js captions.js speech.js
+    raceday.js clip.js captions.js speech.js board.js
     sound.js)
 set(GALLOP_PAGE_BUILT gallop.js gallop.wasm)
 set(GALLOP_PAGE_DATA

@@ -107,13 +107,14 @@ export class Program {
 
   /**
    * Call `index` of this race: the tick after whose update it was made, how
-   * many ticks it stays up (fewer once the next call cuts it short), its text.
+   * many ticks it stays up (fewer once the next call cuts it short), its
+   * text, and whether it is the result.
    * @param {number} index @returns {import("./types").Call}
    */
   call(index) {
     const m = this.module;
     return { tick: m._gallopCallTick(index), ticks: m._gallopCallTicks(index),
-      text: m.UTF8ToString(m._gallopCallText(index)) };
+      text: m.UTF8ToString(m._gallopCallText(index)), result: m._gallopCallIsResult(index) === 1 };
   }
 
   /** The calls so far as a WebVTT file: the recorder's --captions file. */

@@ -114,6 +114,13 @@ export function createRaceDay(host) {
     ]);
   }
 
+  /** @param {import("./types").Placed[]} order */
+  function pickOutcome(order) {
+    const runner = order.find((r) => r.gate === pick);
+    return runner === undefined ? "" : `Your pick, ${runnerText(runner)}, came ` +
+      `${deadHeat(order, runner) ? "joint " : ""}${ordinal(runner.place)} of ${order.length}.`;
+  }
+
   /** @param {number} tick */
   function follow(tick) {
     shownTick = tick;
@@ -193,22 +200,21 @@ export function createRaceDay(host) {
       card.hidden = true;
       const box = card.parentElement;
       const mine = order.findIndex((runner) => runner.gate === pick);
+      pickLine.textContent = pickOutcome(order);
       if (mine < 0) {
         if (box !== null) {
           box.scrollTop = 0;
         }
-        pickLine.textContent = "";
         return;
       }
-      const runner = order[mine];
       if (box !== null) {
         box.scrollTop = Math.max(0, rows[mine].offsetTop - box.clientHeight / 2);
       }
       rows[mine].classList.add("picked");
       rows[mine].setAttribute("aria-current", "true");
-      pickLine.textContent = `Your pick, ${runnerText(runner)}, came ` +
-        `${deadHeat(order, runner) ? "joint " : ""}${ordinal(runner.place)} of ${order.length}.`;
     },
+
+    pickOutcome,
 
     ranBefore(at, now) {
       banner.textContent = `This race ran at ${localTime(at, now)}: the result is below.`;

@@ -108,16 +108,17 @@ export class Screen {
   }
 
   /**
-   * Keys go to the race unless they are typed into the page's own controls;
-   * so does the mouse over the canvas.
-   * @param {Program} program
+   * Keys go to the race unless they are typed into the page's own controls
+   * or the layer over the picture takes them (`takesKey`); so does the mouse
+   * over the canvas.
+   * @param {Program} program @param {(event: KeyboardEvent) => boolean} takesKey
    */
-  listen(program) {
+  listen(program, takesKey) {
     const canvas = this.canvas;
     document.addEventListener("keyup", (event) => {
       const inControls = event.target instanceof Element &&
         event.target.closest("#editor, #picker, #files") !== null;
-      if (!inControls) {
+      if (!inControls && !takesKey(event)) {
         program.keyUp(event.key === "Escape");
       }
     });

@@ -2,11 +2,10 @@
 // as the page logs it. Off at every visit: a browser lets a page speak only
 // once the visitor has used it, and ticking the box is such a use. Where
 // the browser has no voice, the box is disabled and says so; voices may
-// come a while after the page loads, and the box follows them.
+// come a while after the page loads, and the box follows them. The note's
+// room is kept whether it shows or not, so nothing moves when voices come.
 
 import { byId } from "./dom.js";
-
-const noVoice = "This browser has no voice to speak the calls with.";
 
 // The calls are in English: an English voice, the browser's default among
 // them first, else the default voice.
@@ -31,7 +30,7 @@ export function createSpeech() {
     voice = speech === null ? null : pickVoice(speech.getVoices());
     box.disabled = voice === null;
     box.checked = box.checked && voice !== null;
-    note.textContent = voice === null ? noVoice : "";
+    note.classList.toggle("unneeded", voice !== null);
   }
 
   function stop() {

@@ -84,6 +84,8 @@ export interface Call {
   tick: number;
   ticks: number;
   text: string;
+  /** The result: the race's last call. */
+  result: boolean;
 }
 
 // ---- Keeping time (clock.js) ----------------------------------------------
@@ -207,6 +209,11 @@ export interface Editor {
    * editor section is aria-busy until the rows and swatches are in.
    */
   useSwatches(found: Swatches): void;
+  /**
+   * Hides the form (speeds, base speeds, what each covers, the advice on
+   * them) while a race day's race is still to be run, or shows it again.
+   */
+  seal(on: boolean): void;
 }
 
 // ---- Race day (raceday.js) --------------------------------------------------
@@ -244,6 +251,8 @@ export interface RaceDay {
   countdown(start: number | null, now: number): void;
   /** The finishing order and its table rows, with what became of the pick. */
   finished(order: Placed[], rows: HTMLTableRowElement[]): void;
+  /** Where the pick came in `order`, as a sentence; "" without a pick. */
+  pickOutcome(order: Placed[]): string;
   /** The race set for `at` had ended before the page opened it. */
   ranBefore(at: number, now: number): void;
 }
@@ -266,6 +275,20 @@ export interface Captions {
   follow(program: import("./program.js").Program): void;
   /** The race has ended: the caption goes, the log stays. */
   end(): void;
+  /** `call` is in the log, where it was not yet (a call the page did not see made). */
+  logged(call: Call): void;
+}
+
+/** The winner's board over the picture (board.js). */
+export interface Board {
+  /** A race is starting: no board. */
+  clear(): void;
+  /** The board with the first three of `order` and where the pick came (or ""). */
+  show(order: Placed[], swatches: Swatches, pick: string): void;
+  /** Whether the board is on the picture, or set aside. */
+  readonly up: boolean;
+  /** Whether the board takes a released key (Escape sets it aside). */
+  takesKey(event: KeyboardEvent): boolean;
 }
 
 // ---- Save as video (clip.js, clip-worker.js) --------------------------------

@@ -27,7 +27,8 @@ let shippedCalls = null;
 const shipped = () => (shippedCalls ??= vttCalls(recorderCaptions(runDir)));
 
 // What the page shows of the calls: the log's entries ({ tick, text, markup }:
-// whether an entry holds anything but text) and the caption (null when hidden).
+// whether an entry holds anything but text) and the caption (null when hidden;
+// the call's box on it holds text alone).
 const shown = (page) => page.evaluate(() => {
   const caption = document.getElementById("caption");
   return {
@@ -35,7 +36,7 @@ const shown = (page) => page.evaluate(() => {
       tick: Number(entry.dataset.tick), text: entry.textContent,
       markup: entry.children.length > 0 })),
     caption: caption.hidden ? null : caption.textContent,
-    captionMarkup: caption.children.length > 0,
+    captionMarkup: caption.childElementCount > 1 || caption.querySelector(":scope > * *") !== null,
   };
 });
 
@@ -190,10 +191,11 @@ async function speechPage(session, voices) {
 const speakBox = (page) => page.evaluate(() => ({
   disabled: document.getElementById("speak").disabled,
   checked: document.getElementById("speak").checked,
-  note: document.getElementById("speak-note").textContent,
+  note: document.getElementById("speak-note").checkVisibility({ visibilityProperty: true }) ?
+    document.getElementById("speak-note").textContent : "",
   spoken: window.testSpeech.spoken,
 }));
-const noVoice = "This browser has no voice to speak the calls with.";
+const noVoice = "No voice in this browser.";
 
 suite.test("Speak the calls: off at first, enabled once voices come; ticked, it says each call " +
   "as it is logged, in an English voice; unticked, it stops", async (session) => {

@@ -2,14 +2,15 @@
 // BiDi: the gate wait and the end equal the recorder's frames, an edit
 // followed by Run equals the node recorder's frame of the files the page
 // saves, a race link opens the same race, the log holds the recorder's calls,
-// and race day: a countdown, a page
-// joining mid-race, two pages alike with the marker over the pick, and no
-// policy violation.
+// and race day: a countdown, a page joining mid-race, two pages alike with
+// the marker over the pick, the winner's board in view on a desktop and a
+// phone, and no policy violation.
 import assert from "node:assert/strict";
 import { browserSuite, canvasFrame, differingPixels } from "./support/browser.mjs";
 import { runDir } from "./support/env.mjs";
-import { assertGateWaitFrame, editRace, editedRaceDir, moveClocks, openAt as openOn, pageOrder, racePage, sharedRace,
-  waitForState, waitForTick } from "./support/page.mjs";
+import { assertGateWaitFrame, boardRows, boardView, editRace, editedRaceDir, moveClocks,
+  openAt as openOn, pageOrder, racePage, sharedRace, waitForState, waitForTick }
+  from "./support/page.mjs";
 import { gateOrTick, markerPlace, recorderCaptions, recorderFrame, trace, traceOrder,
   vttCalls } from "./support/recorder.mjs";
 
@@ -91,6 +92,22 @@ suite.test("Firefox: a page opened before the start counts down; one opened mid-
   const marker = await early.$eval("#marker", (layer) => ({ x: Number(layer.dataset.x),
     y: Number(layer.dataset.y), hidden: layer.hidden }));
   assert.deepEqual(marker, { ...markerPlace(trace(runDir), 400, 4), hidden: false });
+});
+
+suite.test("Firefox: with the result the board shows the recorder's first three, in view " +
+  "without scrolling at 1366×900 and at 390×844", async (session) => {
+  const first = traceOrder(trace(runDir)).slice(0, 3).map(([, gate]) => gate);
+  for (const viewport of [{ width: 1366, height: 900 }, { width: 390, height: 844 }]) {
+    const page = await openOn(session, start - 1000, link,
+      { viewport: { ...viewport, deviceScaleFactor: 1 }, profile: await session.profile() });
+    await moveClocks([page], start + 660 * tickMs + 5, 660);
+    assert.deepEqual((await boardRows(page)).map((row) => row.gate), first);
+    const view = await boardView(page);
+    const label = `${viewport.width}×${viewport.height}`;
+    assert.ok(view.shown, `${label}: the board shows`);
+    assert.equal(view.scrolled, 0, `${label}: the page has not scrolled`);
+    assert.deepEqual(view.outside, [], `${label}: out of view or cut`);
+  }
 });
 
 suite.test("Firefox: playing, editing and scheduling raise no policy violation",

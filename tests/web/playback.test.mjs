@@ -3,7 +3,8 @@
 // finishing order, a layout that holds still, Run again, Escape, and crisp
 // pixels on high-density screens.
 import assert from "node:assert/strict";
-import { browserSuite, canvasFrame, differingPixels } from "./support/browser.mjs";
+import { browserSuite, canvasFrame, differingPixels, layoutShift, watchLayoutShift }
+  from "./support/browser.mjs";
 import { runDir } from "./support/env.mjs";
 import { assertGateWaitFrame, pageOrder, shownTick, state, textOf, waitForState, waitForTick }
   from "./support/page.mjs";
@@ -24,17 +25,9 @@ suite.test("the page and its canvas are titled GALLOP, the canvas 800×600 at 1:
 });
 
 suite.test("the race plays to its end and keeps frame 700, the finishing order is the trace's, " +
-  "the layout shifts less than 0.1, and Run again restarts it", async (session) => {
+  "the layout shifts by at most 0.01, and Run again restarts it", async (session) => {
   const page = await session.page();
-  // Every shift of the layout that no input caused, summed over the race.
-  await page.evaluateOnNewDocument(() => {
-    window.layoutShift = 0;
-    new PerformanceObserver((list) => {
-      for (const entry of list.getEntries()) {
-        window.layoutShift += entry.hadRecentInput ? 0 : entry.value;
-      }
-    }).observe({ type: "layout-shift", buffered: true });
-  });
+  await watchLayoutShift(page);
   await page.goto(`${session.origin}/index.html`);
   // The result panel's first line says what is true at each moment.
   const hint = () => textOf(page, "#result-hint");
@@ -51,8 +44,9 @@ suite.test("the race plays to its end and keeps frame 700, the finishing order i
   assert.ok(await page.$eval("#result", (r) => !r.hidden), "the finishing order shows");
   assert.deepEqual(await pageOrder(page), traceOrder(trace(runDir)),
     "the finishing order under the canvas is the trace's at tick 700");
-  const shift = await page.evaluate(() => window.layoutShift);
-  assert.ok(shift < 0.1, `the layout shifts by ${shift.toFixed(3)} over the race`);
+  const shift = await layoutShift(page);
+  assert.ok(shift.total <= 0.01, `the layout shifts by ${shift.total.toFixed(4)} over the race: ` +
+    JSON.stringify(shift.sources));
 
   assert.ok(await page.$eval("#again", (b) => !b.hidden), "a button offers to run the race again");
   await page.click("#again");

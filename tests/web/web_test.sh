@@ -25,6 +25,7 @@
 #                          ffprobe and ffmpeg
 #      sound.test.mjs      the Sound button, and the samples the worklet plays
 #      captions.test.mjs   the race's calls: the caption, the log, speech
+#      board.test.mjs      the winner's board, a race day's hidden form, a page that holds still
 #    two files at a time (most tests wait on a race in real time, and each
 #    file has a browser of its own), every test on pages of its own, so that
 #    one failure leaves the others to run.

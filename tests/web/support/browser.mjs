@@ -166,3 +166,28 @@ export function differingPixels(a, b) {
   }
   return count;
 }
+
+// Sums the page's layout shifts that no input caused, from its first
+// paint on: call before the page loads, and read with layoutShift().
+export const watchLayoutShift = (page) => page.evaluateOnNewDocument(() => {
+  window.layoutShifts = { total: 0, sources: [] };
+  new PerformanceObserver((list) => {
+    for (const entry of list.getEntries()) {
+      if (!entry.hadRecentInput) {
+        window.layoutShifts.total += entry.value;
+        for (const source of entry.sources || []) {
+          const node = source.node;
+          const name = node instanceof Element ? `${node.tagName.toLowerCase()}` +
+            `${node.id ? "#" + node.id : ""}${node.className ? "." + node.className : ""}` :
+            node ? node.nodeName : "?";
+          window.layoutShifts.sources.push(`${entry.value.toFixed(4)} ${name} ` +
+            `${JSON.stringify(source.previousRect)} -> ${JSON.stringify(source.currentRect)}`);
+        }
+      }
+    }
+  }).observe({ type: "layout-shift", buffered: true });
+});
+
+// The layout shift so far, { total, sources }, of a page watched with
+// watchLayoutShift().
+export const layoutShift = (page) => page.evaluate(() => window.layoutShifts);

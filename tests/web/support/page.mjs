@@ -246,3 +246,38 @@ export async function moveClocks(pages, at, tick) {
 export const pageOrder = (page) => page.$$eval("#result tbody tr", (rows) =>
   rows.map((tr) => [Number(tr.dataset.place), Number(tr.dataset.gate),
     Number(tr.dataset.covered)]));
+
+// ---- The winner's board ---------------------------------------------------------
+
+// The board's rows: { place, gate, name, text } a runner, the text being its
+// words and numbers with a space between.
+export const boardRows = (page) => page.$$eval("#board-places li", (rows) => rows.map((li) => ({
+  place: Number(li.dataset.place),
+  gate: Number(li.dataset.gate),
+  name: li.querySelector(".board-name").textContent,
+  text: Array.from(li.querySelectorAll("*")).flatMap((part) => Array.from(part.childNodes))
+    .filter((node) => node.nodeType === Node.TEXT_NODE).map((node) => node.textContent.trim())
+    .filter((text) => text !== "").join(" "),
+})));
+
+// Whether the board shows, how far the page has scrolled, the board's texts
+// that are out of view or cut (as "text: why"), and its pick line.
+export const boardView = (page) => page.evaluate(() => {
+  const board = document.getElementById("board");
+  const parts = [board.querySelector(".board-title"), ...board.querySelectorAll("li > span"),
+    document.getElementById("board-pick"), document.getElementById("board-hide")];
+  const outside = [];
+  for (const part of parts) {
+    const box = part.getBoundingClientRect();
+    if (part.hidden || part.textContent === "") {
+      continue;
+    }
+    if (box.top < 0 || box.left < 0 || box.bottom > innerHeight || box.right > innerWidth) {
+      outside.push(`${part.textContent}: out of view`);
+    } else if (part.scrollWidth > part.clientWidth + 1 || part.scrollHeight > part.clientHeight + 1) {
+      outside.push(`${part.textContent}: cut`);
+    }
+  }
+  return { shown: !board.hidden && board.checkVisibility(), scrolled: window.scrollY, outside,
+    pick: document.getElementById("board-pick").textContent };
+});

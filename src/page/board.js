@@ -1,0 +1,88 @@
+// The winner's board: once the result is called, the runners have pulled up
+// and the first three come onto the picture with their numbers, names and
+// silks, and where the visitor's pick came. It lies on a layer over the
+// canvas, so the frame under it is the race's own, and it stays until the
+// race is run again. A button or Escape sets it aside to show the course
+// behind it, and another button brings it back.
+//
+// Screen readers hear the result once, as the call in the calls' log; the
+// board's own text is hidden from them.
+
+import { byId, element } from "./dom.js";
+import { deadHeat, ordinal } from "./order.js";
+import { swatchImage } from "./swatches.js";
+
+/** @typedef {import("./types").Placed} Placed */
+/** @typedef {import("./types").Swatches} Swatches */
+
+/** @returns {import("./types").Board} */
+export function createBoard() {
+  const board = byId("board", HTMLElement);
+  const places = byId("board-places", HTMLElement);
+  const pickLine = byId("board-pick", HTMLElement);
+  const hide = byId("board-hide", HTMLButtonElement);
+  const bring = byId("board-show", HTMLButtonElement);
+  let up = false;
+  let aside = false;
+
+  function showAside() {
+    board.hidden = !up || aside;
+    bring.hidden = !up || !aside;
+    document.body.dataset.board = up && !aside ? "up" : "";
+  }
+
+  // The focus goes to the button that undoes it.
+  /** @param {boolean} toAside */
+  function setAside(toAside) {
+    aside = toAside;
+    showAside();
+    (aside ? bring : hide).focus({ preventScroll: true });
+  }
+
+  hide.addEventListener("click", () => setAside(true));
+  bring.addEventListener("click", () => setAside(false));
+
+  /** @param {Placed} runner @param {Placed[]} order @param {Swatches} swatches */
+  function row(runner, order, swatches) {
+    const tie = deadHeat(order, runner);
+    return element("li", { "data-place": String(runner.place), "data-gate": String(runner.gate) }, [
+      element("span", { className: "board-place" }, [ordinal(runner.place),
+        ...(tie ? [element("span", { className: "tie", text: "dead heat" })] : [])]),
+      element("span", { className: "board-gate", text: String(runner.gate) }),
+      swatchImage(swatches.silks(runner.silks), "", 0.8),
+      element("span", { className: "board-name", text: runner.name || "no name" }),
+    ]);
+  }
+
+  return {
+    clear() {
+      up = false;
+      aside = false;
+      places.replaceChildren();
+      pickLine.textContent = "";
+      showAside();
+    },
+
+    show(order, swatches, pick) {
+      places.replaceChildren(...order.slice(0, 3).map((runner) => row(runner, order, swatches)));
+      pickLine.textContent = pick;
+      pickLine.hidden = pick === "";
+      if (!up) {
+        up = true;
+        showAside();
+      }
+    },
+
+    get up() {
+      return up;
+    },
+
+    takesKey(event) {
+      if (event.key !== "Escape" || !up || aside) {
+        return false;
+      }
+      setAside(true);
+      return true;
+    },
+  };
+}
