@@ -70,7 +70,7 @@ gallop_pid=
 source "$(dirname "$(realpath "$0")")/../../tools/virtual_display.sh"
 cleanup() {
     stop_processes "$gallop_pid" "$wm_pid" "$xvfb_pid"
-    rm -rf "$work"
+    [ -n "${KEEP_WORK:-}" ] || rm -rf "$work"
 }
 trap cleanup EXIT
 
@@ -340,16 +340,26 @@ shown_ticks() {
 # ($work/shot-pixels.png) show, among those the program may have had on the
 # screen then (shown_ticks); empty when none is. However slowly a busy
 # machine runs the program, the frame is among them.
+# The frames and the screenshot are made raw RGB once, and compared byte for
+# byte: a slow screenshot on a busy machine may span a hundred frames. Where
+# the window reaches past the screen's foot, the screenshot holds its top
+# part, and the frames are compared on that part.
 match_recorded_frame() {
     matched=
     shown_ticks
     rm -rf "$work/around"
     "$recorder" --dir "$work/run" --frames "$work/around" --at "$first-$last" >/dev/null
-    for frame in "$work"/around/frame-*.png; do
-        if [ "$(pixels_differing "$work/shot-pixels.png" "$frame")" = 0 ]; then
+    convert "$work/shot-pixels.png" -depth 8 "rgb:$work/shot.rgb"
+    local frames=("$work"/around/frame-*.png) size k=0
+    size=$(stat -c %s "$work/shot.rgb")
+    convert "${frames[@]}" -crop "$(identify -format %wx%h "$work/shot-pixels.png")+0+0" +repage \
+        -depth 8 "rgb:$work/around.rgb"
+    for frame in "${frames[@]}"; do
+        if cmp -s -i "0:$((k * size))" -n "$size" "$work/shot.rgb" "$work/around.rgb"; then
             matched=$frame
             break
         fi
+        k=$((k + 1))
     done
     shown_range="ticks $first to $last"
 }
@@ -661,7 +671,7 @@ scale-race | full-screen-race)
     fi
     for _ in $(seq 10); do
         gate_picture_difference "$window" "$work/expected.png" "$picture"
-        [ "$difference" != 0 ] || break
+        [ "$difference" != 0 ] && kill -0 "$gallop_pid" 2>/dev/null || break
         sleep 0.1
     done
     [ "$difference" = 0 ] || fail "the window differs from the recorded frame's 2x2 blocks in" \
