@@ -270,6 +270,17 @@ for (const [what, screenWidth, screenHeight, ratio, touch] of screens) {
     await pickerClosed(page);
     assert.ok(picker.left >= 0 && picker.right <= screenWidth &&
       picker.documentWidth <= screenWidth, `the picker fits the screen: ${JSON.stringify(picker)}`);
+    // End the race needs a race still running: on a busy machine the
+    // checks above may outlast the race, and a tap in End the race's place
+    // would then be one on Run the race again.
+    if (await shownTick(page) > 600) {
+      await waitForState(page, "ended", 20000);
+    }
+    if (await state(page) === "ended") {
+      await tapOn(page, "#again");
+      await page.waitForFunction(() => document.body.dataset.state === "running" &&
+        Number(document.getElementById("screen").dataset.tick) < 600, { timeout: 10000 });
+    }
     await tapOn(page, "#stop");
     await waitForState(page, "ended", 5000).catch(() => {});
     const tick = await shownTick(page);
