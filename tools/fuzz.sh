@@ -14,6 +14,9 @@
 # usage: tools/fuzz.sh HOURS [LOG]
 # The build is build/fuzz (the fuzz preset), configured and brought up to
 # date first; GALLOP_FUZZ_BUILD names another build folder of the same kind.
+# GALLOP_FUZZ_TARGETS names the targets to fuzz (by default all five, as
+# "tables sheets race options commentary"), so that the hours can be spread
+# over several sittings.
 set -euo pipefail
 
 if [ $# -lt 1 ] || [ $# -gt 2 ] || ! [[ $1 =~ ^([0-9]+\.?[0-9]*|\.[0-9]+)$ ]]; then
@@ -39,7 +42,16 @@ else
 fi
 build=$(cd "$build" && pwd)
 
-targets=(tables sheets race options commentary)
+read -ra targets <<<"${GALLOP_FUZZ_TARGETS:-tables sheets race options commentary}"
+for target in "${targets[@]}"; do
+    case $target in
+    tables | sheets | race | options | commentary) ;;
+    *)
+        echo "$0: no fuzz target '$target'" >&2
+        exit 2
+        ;;
+    esac
+done
 artifacts=$build/fuzz-artifacts
 mkdir -p "$artifacts"
 work=$(mktemp -d)
