@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -124,10 +125,9 @@ size_t characters(const std::string& text) {
 
 class Commentary : public ::testing::TestWithParam<Field> {};
 
-TEST_P(Commentary, CallsTheRaceFromItsRecords) {
-    const Field& field = GetParam();
-    ScratchDir dir;
-    std::vector<std::string> names = field.shown;
+// Writes the field's data files into `dir`: the shipped ones, or the test
+// course with its rivals.
+void writeField(ScratchDir& dir, const Field& field) {
     if (field.rivals.empty()) {
         for (const char* file : {"deta/courseDeta.txt", "deta/rival.txt"}) {
             std::ifstream in(std::string(GALLOP_SOURCE_DIR) + "/" + file, std::ios::binary);
@@ -135,17 +135,24 @@ TEST_P(Commentary, CallsTheRaceFromItsRecords) {
             bytes << in.rdbuf();
             dir.write(file, bytes.str());
         }
-    } else {
-        dir.write("deta/courseDeta.txt", courseFile(courseLine("Test Park", 0, 0, 3, 1000)));
-        std::string rivals;
-        for (size_t i = 0; i < field.rivals.size(); ++i) {
-            rivals += rivalRow(field.rivals[i], static_cast<int32_t>(i));
-        }
-        dir.write("deta/rival.txt", rivals);
-        if (names.empty()) {
-            for (const Rival& rival : field.rivals) {
-                names.push_back(rival.name);
-            }
+        return;
+    }
+    dir.write("deta/courseDeta.txt", courseFile(courseLine("Test Park", 0, 0, 3, 1000)));
+    std::string rivals;
+    for (size_t i = 0; i < field.rivals.size(); ++i) {
+        rivals += rivalRow(field.rivals[i], static_cast<int32_t>(i));
+    }
+    dir.write("deta/rival.txt", rivals);
+}
+
+TEST_P(Commentary, CallsTheRaceFromItsRecords) {
+    const Field& field = GetParam();
+    ScratchDir dir;
+    writeField(dir, field);
+    std::vector<std::string> names = field.shown;
+    if (names.empty()) {
+        for (const Rival& rival : field.rivals) {
+            names.push_back(rival.name);
         }
     }
     tick = 0;
@@ -302,6 +309,138 @@ TEST(CommentaryLineEnds, AFieldWrittenWithLfCallsTheSameRaceByTheWholeNames) {
     ASSERT_FALSE(lf.calls.empty());
     EXPECT_NE(lf.calls.back().find("1st Thunder Orchard, 2nd Sunday Parade"), std::string::npos)
         << lf.calls.back();
+}
+
+// The calls of a whole race of `field`, in `language`.
+std::vector<Call> callsIn(const Field& field, Language language) {
+    ScratchDir dir;
+    writeField(dir, field);
+    tick = 0;
+    runStep = 0;
+    std::vector<Call> calls;
+    if (!setupRace()) {
+        ADD_FAILURE() << field.label << ": the race does not set up";
+        return calls;
+    }
+    startCommentary(language);
+    for (int32_t t = 1; t <= 700; ++t) {
+        updateRace();
+        commentOnTick(calls);
+    }
+    releaseRaceRecords();
+    return calls;
+}
+
+// Whether `text` is valid UTF-8 throughout.
+bool validUtf8(const std::string& text) {
+    size_t p = 0;
+    while (p < text.size()) {
+        const auto lead = static_cast<unsigned char>(text[p]);
+        const size_t length = lead < 0x80u                     ? 1
+                              : lead >= 0xc2u && lead <= 0xdfu ? 2
+                              : lead >= 0xe0u && lead <= 0xefu ? 3
+                              : lead >= 0xf0u && lead <= 0xf4u ? 4
+                                                               : 0;
+        if (length == 0 || p + length > text.size()) {
+            return false;
+        }
+        for (size_t k = 1; k < length; ++k) {
+            if ((static_cast<unsigned char>(text[p + k]) & 0xc0u) != 0x80u) {
+                return false;
+            }
+        }
+        p += length;
+    }
+    return true;
+}
+
+const struct {
+    Language language;
+    const char* code;
+    size_t limit; // characters a call may have at the most
+} spoken[] = {
+    {Language::english, "en", 100}, {Language::japanese, "ja", 50}, {Language::french, "fr", 100}};
+
+// Every language calls the same events at the same ticks, each call within
+// its language's length, as valid UTF-8 with no control character; only the
+// last call is the result.
+TEST_P(Commentary, EveryLanguageCallsTheSameTicksWithinItsLength) {
+    const Field& field = GetParam();
+    const std::vector<Call> english = callsIn(field, Language::english);
+    for (const auto& language : spoken) {
+        SCOPED_TRACE(language.code);
+        const std::vector<Call> calls = callsIn(field, language.language);
+        ASSERT_EQ(calls.size(), english.size());
+        for (size_t k = 0; k < calls.size(); ++k) {
+            SCOPED_TRACE(calls[k].text);
+            EXPECT_EQ(calls[k].tick, english[k].tick);
+            EXPECT_EQ(calls[k].ticks, english[k].ticks);
+            EXPECT_EQ(calls[k].result, k + 1 == calls.size());
+            EXPECT_LE(characters(calls[k].text), language.limit);
+            EXPECT_TRUE(validUtf8(calls[k].text));
+            EXPECT_FALSE(hasControlCharacter(calls[k].text));
+        }
+    }
+}
+
+// The calls of the shipped race and of the edge races in each language,
+// against the golden files in tests/commentary/, which a racing fan of each
+// language has read. GALLOP_UPDATE_GOLDEN=1 writes them anew.
+TEST(CommentaryGolden, TheCallsInEachLanguageAreTheGoldenOnes) {
+    const char* const labels[] = {"shipped", "aRunnerAlone", "deadHeatAtTheTop", "neverMove"};
+    for (const auto& language : spoken) {
+        std::string text;
+        for (const char* label : labels) {
+            const Field* field =
+                std::find_if(std::begin(fields), std::end(fields),
+                             [&](const Field& f) { return std::string_view(f.label) == label; });
+            text += std::string("# ") + label + "\n";
+            for (const Call& call : callsIn(*field, language.language)) {
+                text += std::to_string(call.tick) + " " + call.text + "\n";
+            }
+        }
+        const std::string path =
+            std::string(GALLOP_SOURCE_DIR) + "/tests/commentary/calls-" + language.code + ".txt";
+        if (std::getenv("GALLOP_UPDATE_GOLDEN") != nullptr) {
+            std::ofstream(path, std::ios::binary) << text;
+        }
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream golden;
+        golden << in.rdbuf();
+        EXPECT_EQ(text, golden.str()) << path;
+    }
+}
+
+TEST(CommentaryLanguage, NamesAndLocalesChooseTheLanguage) {
+    Language language = Language::french;
+    EXPECT_TRUE(languageNamed("ja", language));
+    EXPECT_EQ(language, Language::japanese);
+    for (const char* wrong : {"", "JA", "jp", "en_GB", "de"}) {
+        EXPECT_FALSE(languageNamed(wrong, language)) << wrong;
+    }
+    const struct {
+        const char* all;
+        const char* messages;
+        const char* lang;
+        Language expected;
+    } locales[] = {
+        {nullptr, nullptr, nullptr, Language::english},
+        {nullptr, nullptr, "ja_JP.UTF-8", Language::japanese},
+        {"", "", "fr_CA.UTF-8", Language::french},
+        {nullptr, "fr_FR@euro", "ja_JP.UTF-8", Language::french},
+        {"C.UTF-8", "ja_JP.UTF-8", "ja_JP.UTF-8", Language::english},
+        {"ja", nullptr, nullptr, Language::japanese},
+        {nullptr, nullptr, "de_DE.UTF-8", Language::english},
+        {nullptr, nullptr, "jav_ID", Language::english},
+    };
+    for (const auto& locale : locales) {
+        EXPECT_EQ(languageOfLocale(locale.all, locale.messages, locale.lang), locale.expected)
+            << (locale.all ? locale.all : "-") << " " << (locale.messages ? locale.messages : "-")
+            << " " << (locale.lang ? locale.lang : "-");
+    }
+    EXPECT_STREQ(languageTag(Language::english), "eng");
+    EXPECT_STREQ(languageTag(Language::japanese), "jpn");
+    EXPECT_STREQ(languageTag(Language::french), "fre");
 }
 
 TEST(CommentaryWebVtt, EscapesMarkupAndTimesCuesFromTheirPictures) {

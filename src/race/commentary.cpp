@@ -31,10 +31,10 @@ constexpr int32_t lastTick = 700;
 constexpr int32_t resultDueTick = lastTick - spacingTicks + 1;
 // The gate opens after this tick's update.
 constexpr int32_t gateTick = 101;
-constexpr size_t maxCharacters = 100;
 
-// Every word the commentary says, in one table, so that another language
-// could be added beside it. {0}, {1}... stand for the arguments in order.
+// Every word the commentary says, a table a language, each in its own
+// racing's words. {0}, {1}... stand for the arguments, in whatever order
+// the language puts them.
 enum Phrase {
     atGate,
     atGateOne,
@@ -78,6 +78,7 @@ enum Phrase {
     marginThreeQuarters,
     marginOneLength,
     marginLengths,
+    marginLengthsAndFraction,
     marginDistance,
     fractionQuarter,
     fractionHalf,
@@ -128,14 +129,138 @@ const char* const englishPhrases[phraseCount] = {
     "three parts of a length",
     "a length",
     "{0} lengths",
+    "{0} {1} lengths",
     "a distance",
     "1/4",
     "1/2",
     "3/4",
 };
 
+// Margins as Japanese racing gives them: ハナ, アタマ, クビ, then lengths
+// (馬身) in quarters and halves, and 大差 far behind; places as 1着.
+const char* const japanesePhrases[phraseCount] = {
+    "{0}頭がゲートに揃いました。",
+    "ゲートには{0}の1頭だけ。",
+    "ゲートは空です。",
+    "スタートしました！",
+    "{0}が好スタート。",
+    "{0}と{1}が揃って好スタート。",
+    "各馬揃ったスタート。",
+    "先頭は{0}、{1}差で{2}、{3}差で{4}。",
+    "先頭は{0}、{1}差で{2}。",
+    "先頭は{0}、続いて{2}、{4}。",
+    "先頭は{0}、続いて{2}。",
+    "{0}と{1}が並んで先頭、{2}差で{3}。",
+    "{0}と{1}が並んで先頭、続いて{3}。",
+    "{0}と{1}が並んで先頭。",
+    "{0}が抜け出した、リードは{1}。",
+    "{0}が抜け出した。",
+    "{0}が{1}に迫る、差は{2}。",
+    "{0}が{1}に迫る。",
+    "先頭の{0}、脚色が鈍った。",
+    "先頭集団、脚色が鈍った。",
+    "各馬スピードを緩めます、先頭は{0}。",
+    "{0}、スピードを緩めます。",
+    "結果：{0}。",
+    "結果なし：走った馬がいません。",
+    "1着{0}",
+    "2着{0}",
+    "3着{0}",
+    "{0}（{1}）",
+    "{0}同着（{1}）",
+    "{0}と{1}",
+    "{0}、{1}、{2}",
+    "、",
+    "{0}番",
+    "ハナ",
+    "ハナ",
+    "アタマ",
+    "クビ",
+    "クビ",
+    "1/2馬身",
+    "3/4馬身",
+    "1馬身",
+    "{0}馬身",
+    "{0} {1}馬身",
+    "大差",
+    "1/4",
+    "1/2",
+    "3/4",
+};
+
+// Margins as French racing gives them: nez, courte tête, tête, courte
+// encolure, encolure, then lengths; places as 1er, 2e. A no-break space
+// stands before ':' and '!'.
+const char* const frenchPhrases[phraseCount] = {
+    "Ils sont dans les stalles\u00a0: {0} partants.",
+    "{0} est seul dans les stalles.",
+    "Les stalles sont vides.",
+    "Et c'est parti\u00a0!",
+    "{0} s'élance le mieux.",
+    "{0} et {1} s'élancent ensemble.",
+    "Le peloton part groupé.",
+    "{0} en tête avec {1} d'avance sur {2}, puis {4} à {3}.",
+    "{0} en tête avec {1} d'avance sur {2}.",
+    "{0} en tête devant {2} et {4}.",
+    "{0} en tête devant {2}.",
+    "{0} et {1} à égalité en tête, puis {3} à {2}.",
+    "{0} et {1} à égalité en tête, puis {3}.",
+    "{0} et {1} à égalité en tête.",
+    "{0} se détache, avec {1} d'avance.",
+    "{0} se détache.",
+    "{0} revient sur {1}, à {2}.",
+    "{0} revient sur {1}.",
+    "{0} faiblit en tête.",
+    "Les animateurs faiblissent.",
+    "Ils ralentissent, {0} toujours en tête.",
+    "{0} ralentit.",
+    "Arrivée\u00a0: {0}.",
+    "Pas d'arrivée\u00a0: personne n'a couru.",
+    "1er {0}",
+    "2e {0}",
+    "3e {0}",
+    "{0} ({1})",
+    "dead-heat au {0} rang entre {1}",
+    "{0} et {1}",
+    "{0}, {1} et {2}",
+    ", ",
+    "n° {0}",
+    "un nez",
+    "une courte tête",
+    "une tête",
+    "une courte encolure",
+    "une encolure",
+    "une demi-longueur",
+    "trois quarts de longueur",
+    "une longueur",
+    "{0} longueurs",
+    "{0} longueurs {1}",
+    "plus de 30 longueurs",
+    "1/4",
+    "1/2",
+    "3/4",
+};
+
+struct LanguageTable {
+    const char* const* phrases;
+    size_t maxCharacters; // a call's length at the most, in characters
+};
+
+// In the order of Language. Japanese characters are about twice as wide.
+const LanguageTable languages[] = {
+    {englishPhrases, 100},
+    {japanesePhrases, 50},
+    {frenchPhrases, 100},
+};
+
+Language spoken = Language::english;
+
+const LanguageTable& table() {
+    return languages[static_cast<size_t>(spoken)];
+}
+
 const char* phrase(Phrase which) {
-    return englishPhrases[which];
+    return table().phrases[which];
 }
 
 // A phrase with its {n} filled in.
@@ -238,12 +363,12 @@ std::string margin(int32_t units) {
     if (quarters <= 4) {
         return phrase(static_cast<Phrase>(marginQuarter + quarters - 1));
     }
-    std::string number = std::to_string(quarters / 4);
-    if (quarters % 4 != 0) {
-        number += ' ';
-        number += phrase(static_cast<Phrase>(fractionQuarter + quarters % 4 - 1));
+    const std::string number = std::to_string(quarters / 4);
+    if (quarters % 4 == 0) {
+        return say(marginLengths, {number});
     }
-    return say(marginLengths, {number});
+    return say(marginLengthsAndFraction,
+               {number, phrase(static_cast<Phrase>(fractionQuarter + quarters % 4 - 1))});
 }
 
 struct Commentary {
@@ -406,7 +531,7 @@ std::string fitted(const Plan& made, const std::vector<int32_t>& order) {
     const Wording wordings[] = {{false, true}, {false, false}, {true, true}};
     for (const Wording& wording : wordings) {
         std::string text = worded(made, order, wording);
-        if (characterCount(text) <= maxCharacters) {
+        if (characterCount(text) <= table().maxCharacters) {
             return text;
         }
     }
@@ -546,7 +671,41 @@ std::string clockTime(int64_t ms, bool hours) {
 
 } // namespace
 
-void startCommentary() {
+bool languageNamed(std::string_view name, Language& language) {
+    const struct {
+        const char* name;
+        Language language;
+    } names[] = {{"en", Language::english}, {"ja", Language::japanese}, {"fr", Language::french}};
+    for (const auto& known : names) {
+        if (name == known.name) {
+            language = known.language;
+            return true;
+        }
+    }
+    return false;
+}
+
+Language languageOfLocale(const char* lcAll, const char* lcMessages, const char* lang) {
+    // The first of them that is set and not empty says, as for any program.
+    const char* locale = lcAll;
+    for (const char* next : {lcMessages, lang}) {
+        if (locale == nullptr || *locale == '\0') {
+            locale = next;
+        }
+    }
+    const std::string_view name = locale == nullptr ? "" : locale;
+    Language language = Language::english;
+    languageNamed(name.substr(0, std::min(name.find_first_of("_.@"), name.size())), language);
+    return language;
+}
+
+const char* languageTag(Language language) {
+    const char* const tags[] = {"eng", "jpn", "fre"};
+    return tags[static_cast<size_t>(language)];
+}
+
+void startCommentary(Language language) {
+    spoken = language;
     commentary = Commentary();
     commentary.started = true;
     commentary.names = loadRivalNames(activeRunnerCount());

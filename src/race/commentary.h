@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct Call {
@@ -16,8 +17,26 @@ struct Call {
     bool result = false; // the race's result, its last call
 };
 
-// Forgets any race before: call once setupRace has seated the field.
-void startCommentary();
+// The languages the commentary calls a race in: each calls the same events
+// at the same ticks, in its own racing's words.
+enum class Language { english, japanese, french };
+
+// The language of a name as --lang takes it ("en", "ja", "fr"); false for
+// any other.
+bool languageNamed(std::string_view name, Language& language);
+
+// The language of a locale as the system gives it, from LC_ALL, LC_MESSAGES
+// and LANG (each null or empty when unset), the first that is set deciding:
+// "ja_JP.UTF-8" is Japanese, "fr_CA" French; English for any other.
+Language languageOfLocale(const char* lcAll, const char* lcMessages, const char* lang);
+
+// A language's three-letter code (ISO 639-2/B), as a video's subtitle track
+// is tagged with: "eng", "jpn", "fre".
+const char* languageTag(Language language);
+
+// Forgets any race before: call once setupRace has seated the field. The
+// calls from then on are in `language`.
+void startCommentary(Language language = Language::english);
 
 // Reads the records after the update of `tick` and appends the call it
 // makes, if any, to `calls`.
