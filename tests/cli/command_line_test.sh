@@ -59,6 +59,11 @@ for program in gallop gallop-record gallop-art; do
 done
 
 expect "gallop-record --help lists --video" run 0 "^  --video FILE" "" "$record" --help
+expect "gallop-record --help lists --lang" run 0 "^  --lang LANG" "" "$record" --help
+for value in de JA en_GB; do
+    expect "gallop-record --lang '$value' is a usage error" \
+        run 2 "" "^gallop-record: --lang needs en, ja or fr: '$value'" "$record" --lang "$value"
+done
 expect "gallop --version answers among other arguments, which it ignores" \
     run 0 "^gallop ${version//./\\.}\$" "" "$gallop" stray --version
 expect "gallop --help lists --scale" run 0 "^  --scale N " "" "$gallop" --help

@@ -14,7 +14,9 @@
 #    every runner has stopped (from the trace);
 #  - two clips of the same race carry the same sound, sample for sample;
 #  - the commentary as a subtitle track, mov_text in race.mp4 and WebVTT in
-#    race.webm, with the same lines as the captions file of the same run;
+#    race.webm, with the same lines as the captions file of the same run,
+#    in English in race.mp4 and Japanese in race.webm (--lang), the track
+#    tagged so (eng, jpn);
 #  - at most 3 MB;
 #  - frames across the whole race (the gate, its opening, the field bunched
 #    and strung out, the camera on the leader, the last frame) at 38 dB of
@@ -170,13 +172,15 @@ hooves_while_running() {
         'BEGIN { exit !(b != "" && r != "" && a != "" && r >= b + 20 && r >= a + 20) }'
 }
 
-# captions_in_the_clip CLIP CODEC: the one subtitle stream is CODEC, and its
-# lines are those of the captions file CLIP.vtt, in order.
+# captions_in_the_clip CLIP CODEC TAG: the one subtitle stream is CODEC,
+# tagged with language TAG, and its lines are those of the captions file
+# CLIP.vtt, in order.
 captions_in_the_clip() {
     local got
-    got=$(ffprobe -v error -select_streams s -show_entries stream=codec_name -of csv=p=0 "$1")
+    got=$(ffprobe -v error -select_streams s -show_entries stream=codec_name:stream_tags=language \
+        -of csv=p=0 "$1")
     echo "  subtitles: $got"
-    [ "$got" = "$2" ] || return 1
+    [ "$got" = "$2,$3" ] || return 1
     ffmpeg -v error -nostdin -i "$1" -map 0:s -f webvtt - |
         grep -v -e '-->' -e '^WEBVTT' -e '^$' >"$work/cues.clip" || return 1
     grep -v -e '-->' -e '^WEBVTT' -e '^$' "$1.vtt" >"$work/cues.file"
@@ -196,17 +200,21 @@ for clip in race.mp4 race.webm; do
     codec=h264
     sound=aac,LC
     subtitles=mov_text
+    lang=en
+    tag=eng
     if [ "$clip" = race.webm ]; then
         codec=av1
         sound=opus,unknown
         subtitles=webvtt
+        lang=ja
+        tag=jpn
     fi
     expect_prefix="$clip: "
     expect "the recorder writes it, with nothing on standard error" \
         bash -c '"$1" --dir "$2" --video "$3" --hashes "$3.hashes" --trace "$3.trace" \
-                --captions "$3.vtt" 2>"$3.err" &&
+                --captions "$3.vtt" --lang "$4" 2>"$3.err" &&
             ! [ -s "$3.err" ]' \
-        _ "$recorder" "$run_dir" "$work/$clip"
+        _ "$recorder" "$run_dir" "$work/$clip" "$lang"
     expect "no temporary file is left" test -z "$(find "$work" -maxdepth 1 -name '*.part')"
     expect "the race is drawn as without it" cmp -s "$work/plain.hashes" "$work/$clip.hashes"
     expect "$codec in yuv420p, 800 x 600" stream_is "$work/$clip" "$codec"
@@ -219,7 +227,8 @@ for clip in race.mp4 race.webm; do
     expect "-16 LUFS, true peak at most -1 dBTP" loud_enough "$work/$clip"
     expect "hoofbeats while the field runs, none before or after" \
         hooves_while_running "$work/$clip" "$work/$clip.trace"
-    expect "the commentary as $subtitles subtitles" captions_in_the_clip "$work/$clip" "$subtitles"
+    expect "the commentary as $subtitles subtitles, tagged $tag" \
+        captions_in_the_clip "$work/$clip" "$subtitles" "$tag"
 done
 expect_prefix="race.mp4: "
 expect "the index comes before the media" index_first "$work/race.mp4"

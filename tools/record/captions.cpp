@@ -17,9 +17,9 @@ std::vector<Call> calls;
 
 } // namespace
 
-void startCaptions() {
+void startCaptions(Language language) {
     calls.clear();
-    startCommentary();
+    startCommentary(language);
 }
 
 void captionTick() {

@@ -11,8 +11,9 @@
 // Whether this build writes captions.
 extern const bool captionsAvailable;
 
-// Forgets any calls before; call once the race is set up.
-void startCaptions();
+// Forgets any calls before; call once the race is set up. The calls from
+// then on are in `language`.
+void startCaptions(Language language);
 
 // Hears the race after each update.
 void captionTick();

@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -133,6 +134,9 @@ int main(int argc, char** argv) {
     }
     argumentPointers.push_back(nullptr);
     RecordOptions options;
+    // The commentary speaks the user's language unless --lang says otherwise.
+    options.language =
+        languageOfLocale(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG"));
     std::string error;
     if (!parseOptions(static_cast<int>(arguments.size()), argumentPointers.data(), options,
                       error)) {
@@ -181,7 +185,7 @@ int main(int argc, char** argv) {
                        fullName(dataFiles[1]) + "' (too few records?)");
     }
 
-    startCaptions();
+    startCaptions(options.language);
 
     Outputs out;
     if (!tracePath.empty()) {
@@ -223,7 +227,8 @@ int main(int argc, char** argv) {
         !out.gif.open(gifPath, screenWidth, screenHeight, possibleColours(backBuffer), error)) {
         return finish(failure("cannot write the GIF '" + gifPath + "': " + error));
     }
-    if (!videoPath.empty() && !out.video.open(videoPath, screenWidth, screenHeight, error)) {
+    if (!videoPath.empty() && !out.video.open(videoPath, screenWidth, screenHeight,
+                                              languageTag(options.language), error)) {
         return finish(failure("cannot write the video '" + videoPath + "': " + error));
     }
     // The clip's sound: each tick's with its picture. Tick 0, the race before

@@ -6,7 +6,7 @@
 
 const bool captionsAvailable = false;
 
-void startCaptions() {}
+void startCaptions(Language) {}
 
 void captionTick() {}
 

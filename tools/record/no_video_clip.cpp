@@ -20,7 +20,7 @@ bool unavailable(std::string& error) {
 VideoClip::~VideoClip() = default;
 
 bool VideoClip::open(const std::string& /*path*/, int /*width*/, int /*height*/,
-                     std::string& error) {
+                     const char* /*captionLanguage*/, std::string& error) {
     return unavailable(error);
 }
 

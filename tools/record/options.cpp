@@ -16,7 +16,7 @@ std::string recordUsage() {
     std::string usage =
         "usage: gallop-record [--dir DIR] [--ticks N] [--trace FILE] [--frames DIR] "
         "[--at LIST] [--hashes FILE]";
-    usage += captionsAvailable ? " [--captions FILE]" : "";
+    usage += captionsAvailable ? " [--captions FILE] [--lang en|ja|fr]" : "";
     usage += gifMovieAvailable ? " [--gif FILE]" : "";
     usage += videoClipAvailable ? " [--video FILE]" : "";
     usage += "\n       gallop-record --help | --version\n";
@@ -30,7 +30,10 @@ std::string recordUsage() {
     if (captionsAvailable) {
         usage += "  --captions FILE  the race's commentary as WebVTT captions, each call\n"
                  "                from its tick's picture, (tick - 1) x 30 ms as in the\n"
-                 "                clips, until the next (3 s at most)\n";
+                 "                clips, until the next (3 s at most)\n"
+                 "  --lang LANG   the commentary's language, for --captions and the video's\n"
+                 "                subtitles: en, ja or fr (default: from LC_ALL, LC_MESSAGES\n"
+                 "                or LANG, else en)\n";
     }
     if (gifMovieAvailable) {
         usage +=
@@ -120,8 +123,8 @@ bool parseTickList(const std::string& text, std::set<int32_t>& ticks) {
 }
 
 bool parseOptions(int argc, char** argv, RecordOptions& options, std::string& error) {
-    static const char* const names[] = {"--dir", "--ticks",  "--trace", "--frames",  "--at",
-                                        "--gif", "--hashes", "--video", "--captions"};
+    static const char* const names[] = {"--dir", "--ticks",  "--trace", "--frames",   "--at",
+                                        "--gif", "--hashes", "--video", "--captions", "--lang"};
     constexpr int nameCount = sizeof names / sizeof names[0];
     bool seen[nameCount] = {};
     for (int i = 1; i < argc; ++i) {
@@ -202,6 +205,16 @@ bool parseOptions(int argc, char** argv, RecordOptions& options, std::string& er
                 return false;
             }
             options.captions = value;
+            break;
+        case 9:
+            if (!captionsAvailable) {
+                error = "--lang: this build of the recorder carries no commentary";
+                return false;
+            }
+            if (!languageNamed(value, options.language)) {
+                error = "--lang needs en, ja or fr: '" + value + "'";
+                return false;
+            }
             break;
         default:
             break;

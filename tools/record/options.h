@@ -1,6 +1,8 @@
 // The recorder's command line.
 #pragma once
 
+#include "race/commentary.h"
+
 #include <cstdint>
 #include <set>
 #include <string>
@@ -16,6 +18,9 @@ struct RecordOptions {
     std::string hashes;   // one hash per drawn frame; empty: none
     std::string video;    // video clip (.mp4 or .webm); empty: none
     std::string captions; // the commentary as WebVTT; empty: none
+    // The commentary's language, for --captions and the clip's subtitles; the
+    // caller sets the locale's before parsing, and --lang overrides it.
+    Language language = Language::english;
     bool help = false;    // --help: print the usage and do nothing else
     bool version = false; // --version: print the version and do nothing else
 };

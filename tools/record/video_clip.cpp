@@ -95,9 +95,10 @@ struct VideoClipState {
     AVFrame* audioFrame = nullptr;
     AVCodecContext* captions = nullptr;
     AVStream* captionStream = nullptr;
-    std::vector<float> sound; // interleaved stereo not yet encoded
-    int64_t soundFrames = 0;  // frames of sound handed to the encoder
-    int64_t soundGiven = 0;   // frames of sound given by the recorder
+    std::string captionLanguage; // the subtitle track's language tag
+    std::vector<float> sound;    // interleaved stereo not yet encoded
+    int64_t soundFrames = 0;     // frames of sound handed to the encoder
+    int64_t soundGiven = 0;      // frames of sound given by the recorder
     bool finished = false;
 
     ~VideoClipState() {
@@ -285,7 +286,8 @@ int openCaptions(VideoClipState& s, const Kind& kind, std::string& error) {
     }
     s.captionStream = avformat_new_stream(s.format, nullptr);
     s.captions = avcodec_alloc_context3(encoder);
-    if (s.captionStream == nullptr || s.captions == nullptr) {
+    if (s.captionStream == nullptr || s.captions == nullptr ||
+        av_dict_set(&s.captionStream->metadata, "language", s.captionLanguage.c_str(), 0) < 0) {
         error = "out of memory";
         return -1;
     }
@@ -344,7 +346,8 @@ VideoClip::~VideoClip() {
     delete state_;
 }
 
-bool VideoClip::open(const std::string& path, int width, int height, std::string& error) {
+bool VideoClip::open(const std::string& path, int width, int height, const char* captionLanguage,
+                     std::string& error) {
     const std::string extension = lowerExtension(path);
     const Kind* kind = nullptr;
     for (const Kind& k : kinds) {
@@ -371,6 +374,7 @@ bool VideoClip::open(const std::string& path, int width, int height, std::string
     VideoClipState& s = *state_;
     s.path = path;
     s.partial = path + "." + std::to_string(getpid()) + ".part";
+    s.captionLanguage = captionLanguage;
 
     const AVCodec* encoder = avcodec_find_encoder_by_name(kind->encoder);
     if (encoder == nullptr) {

@@ -27,8 +27,10 @@ class VideoClip {
     VideoClip& operator=(const VideoClip&) = delete;
 
     // The container and codec follow the path's extension (.mp4 or .webm,
-    // in any case); any other extension is refused.
-    bool open(const std::string& path, int width, int height, std::string& error);
+    // in any case); any other extension is refused. The subtitle track is
+    // tagged with `captionLanguage`, an ISO 639-2 code such as "eng".
+    bool open(const std::string& path, int width, int height, const char* captionLanguage,
+              std::string& error);
     // Adds one frame of width × height pixels, 0xRRGGBB row by row.
     bool addFrame(const std::vector<uint32_t>& rgb, std::string& error);
     // Adds sound, 48 kHz stereo, left and right interleaved, in [-1, 1]:
