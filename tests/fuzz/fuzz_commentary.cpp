@@ -29,15 +29,16 @@
 // Checked by the sanitizers: nothing read outside the records. By the
 // target: the commentary never changes the records or tick; it makes at most
 // one call a tick, and none outside ticks 1 to 700 or without a race;
-// every call is valid UTF-8 of 1 to 100 characters with no control character
-// and no space in front, made at its tick, stays up 1 to 100 ticks and ends by
-// tick 701 and by the next call, which comes at least 67 ticks later; the
-// first call, at the first tick it may speak, tells the gate, the second is
-// the off and comes with the gate open; the result comes once, as the last
-// call, and by tick 700 when ticks ran on by one from 1 to 700 and the off
-// came by tick 633 (unless a name could pass for a result); the WebVTT file
-// has one cue a call with the call's times and its text escaped, no raw '<'
-// or '>' and no line break in a cue.
+// every call is valid UTF-8 of 1 to 100 characters (50 in Japanese) with no
+// control character and no space in front, made at its tick, stays up 1 to
+// 100 ticks and ends by tick 701 and by the next call, which comes at least
+// 67 ticks later; in English, the first call, at the first tick it may
+// speak, tells the gate, the second is the off and comes with the gate open;
+// the result comes once, as the last call, and by tick 700 when ticks ran on
+// by one from 1 to 700 and the off came by tick 633 (unless a name could
+// pass for a result); the WebVTT file has one cue a call with the call's
+// times and its text escaped, no raw '<' or '>' and no line break in a cue.
+// Japanese and French calls come at the English ticks, for as long.
 
 #include "fuzz_support.h"
 
@@ -171,8 +172,10 @@ struct Setup {
     bool namesMayPassForResult;
 };
 
-// Seats the race the bytes give and runs their steps. Returns the calls.
-std::vector<Call> runOnce(ByteSource in, const Setup& setup) {
+// Seats the race the bytes give and runs their steps, the commentary
+// speaking `language`. Returns the calls. The words are checked in English.
+std::vector<Call> runOnce(ByteSource in, const Setup& setup, Language language) {
+    const bool english = language == Language::english;
     releaseRaceRecords();
     in.take<uint8_t>(); // the flags, read by the caller
     const uint8_t countCode = in.take<uint8_t>();
@@ -209,7 +212,7 @@ std::vector<Call> runOnce(ByteSource in, const Setup& setup) {
 
     {
         CurrentDirectory scratch;
-        startCommentary();
+        startCommentary(language);
     }
     const bool speaks = race != nullptr;
 
@@ -255,7 +258,9 @@ std::vector<Call> runOnce(ByteSource in, const Setup& setup) {
         FUZZ_CHECK(call.ticks >= 1 && call.ticks <= 100 && call.tick + call.ticks <= lastTick + 1);
         std::u32string codes;
         FUZZ_CHECK(decodeUtf8(call.text, codes));
-        FUZZ_CHECK(!codes.empty() && codes.size() <= 100 && codes[0] != ' ');
+        FUZZ_CHECK(!codes.empty() &&
+                   codes.size() <= (language == Language::japanese ? 50u : 100u) &&
+                   codes[0] != ' ');
         for (char32_t code : codes) {
             FUZZ_CHECK(!isControl(code));
         }
@@ -263,6 +268,9 @@ std::vector<Call> runOnce(ByteSource in, const Setup& setup) {
             const Call& previous = calls[before - 1];
             FUZZ_CHECK(call.tick - previous.tick >= 67);
             FUZZ_CHECK(previous.ticks >= 1 && previous.tick + previous.ticks <= call.tick);
+        }
+        if (!english) {
+            return;
         }
         if (before == 0) {
             if (count == 0) {
@@ -357,7 +365,7 @@ std::vector<Call> runOnce(ByteSource in, const Setup& setup) {
         }
     }
 
-    if (speaks && !setup.namesMayPassForResult) {
+    if (english && speaks && !setup.namesMayPassForResult) {
         // Nothing after the result; and it comes by tick 700 when ticks ran
         // as in a race and the off came in time.
         FUZZ_CHECK(results == 0 || isResult(calls.back().text));
@@ -390,13 +398,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         setup.rivalFile && (rivalFile.find("esult") != std::string_view::npos);
     putScratchFile("deta/rival.txt", rivalFile, setup.rivalFile);
 
-    const std::vector<Call> first = runOnce(records, setup);
+    const std::vector<Call> first = runOnce(records, setup, Language::english);
     // The commentary forgets the race before: the same race gives the same calls.
-    const std::vector<Call> second = runOnce(records, setup);
+    const std::vector<Call> second = runOnce(records, setup, Language::english);
     FUZZ_CHECK(first.size() == second.size());
     for (size_t k = 0; k < first.size(); ++k) {
         FUZZ_CHECK(first[k].tick == second[k].tick && first[k].ticks == second[k].ticks &&
-                   first[k].text == second[k].text);
+                   first[k].text == second[k].text && first[k].result == second[k].result);
+    }
+    // Every language calls at the same ticks, for as long, the result as the result.
+    for (Language language : {Language::japanese, Language::french}) {
+        const std::vector<Call> spoken = runOnce(records, setup, language);
+        FUZZ_CHECK(spoken.size() == first.size());
+        for (size_t k = 0; k < first.size(); ++k) {
+            FUZZ_CHECK(spoken[k].tick == first[k].tick && spoken[k].ticks == first[k].ticks &&
+                       spoken[k].result == first[k].result);
+        }
     }
     tick = 0;
     return 0;
