@@ -1,12 +1,8 @@
-// The winner's board: once the result is called, the runners have pulled up
-// and the first three come onto the picture with their numbers, names and
-// silks, and where the visitor's pick came. It lies on a layer over the
-// canvas, so the frame under it is the race's own, and it stays until the
-// race is run again. A button or Escape sets it aside to show the course
-// behind it, and another button brings it back.
-//
-// Screen readers hear the result once, as the call in the calls' log; the
-// board's own text is hidden from them.
+// The winner's board: with the result call, the first three and where the
+// pick came, on a layer over the canvas (the frame under it is the race's
+// own) until the race runs again. A button or Escape sets it aside; another
+// button brings it back. Screen readers hear the result once, from the
+// calls' log: the board's own words are hidden from them.
 
 import { byId, element } from "./dom.js";
 import { deadHeat, ordinal } from "./order.js";

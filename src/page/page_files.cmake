@@ -15,11 +15,12 @@ set(GALLOP_PAGE_SOURCES
 set(GALLOP_PAGE_BUILT gallop.js gallop.wasm)
 set(GALLOP_PAGE_DATA
     deta/courseDeta.txt deta/rival.txt image/course.bmp image/horse.bmp image/uniform.bmp
-    image/gate.bmp image/gallop.ico image/gallop-256.png LICENSE.txt)
+    image/gate.bmp image/gallop.ico LICENSE.txt)
 # Those kept only once they are used: Save as video's worker and the muxer,
-# and the sound's player, worker and worklet; the race's sound module serves
-# both.
+# the sound's player, worker and worklet (the race's sound module serves
+# both), and the home-screen icon, which a browser fetches only to install
+# the page.
 set(GALLOP_PAGE_LATER_SOURCES clip-worker.js
     sound-player.js sound-worker.js sound-worklet.js sound-module.js)
 set(GALLOP_PAGE_LATER_BUILT mediabunny.js
-    gallop-sound.js gallop-sound.wasm)
+    gallop-sound.js gallop-sound.wasm image/gallop-256.png)
