@@ -139,13 +139,13 @@ function endRace(now) {
   captions.end();
   const order = finishingOrder(program.finish(), program.startDistance(), playingNames);
   // Empty when the race did not reach its end.
-  if (order.length > 0 && swatches !== null) {
-    raceDay.finished(order, showResult(order, swatches));
-    showBoard(order);
-  }
-  // Run, the race may show its form.
   if (order.length > 0) {
+    // Run, the race may show its form.
     editor.seal(false);
+    if (swatches !== null) {
+      raceDay.finished(order, showResult(order, swatches));
+      showBoard(order);
+    }
   }
   describeResult(order.length > 0 ? "ended" : "stopped");
   sound.end();

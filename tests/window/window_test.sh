@@ -68,6 +68,7 @@ xvfb_pid=
 wm_pid=
 gallop_pid=
 source "$(dirname "$(realpath "$0")")/../../tools/virtual_display.sh"
+# KEEP_WORK=1 keeps the work folder (screenshots, frames, logs) to look at.
 cleanup() {
     stop_processes "$gallop_pid" "$wm_pid" "$xvfb_pid"
     [ -n "${KEEP_WORK:-}" ] || rm -rf "$work"
