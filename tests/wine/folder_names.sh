@@ -7,9 +7,12 @@
 # folders named in Latin with an accent, in Japanese with a space, in
 # Cyrillic and in plain letters with a space, it is started inside a copy of
 # WINDOWS_RUN_DIR and writes its trace into that folder and frame 50 into
-# one inside it, both given as full paths: the whole-race trace equals the Linux
-# recorder's (LINUX_RUN_DIR/gallop-record) byte for byte, and frame 50 equals
-# its frame pixel for pixel. Each locale first shows that Wine runs with the
+# one inside it, both given as full paths: its trace to tick 50 equals the
+# Linux recorder's (LINUX_RUN_DIR/gallop-record) byte for byte, and frame 50
+# equals its frame pixel for pixel. The trace's first line holds every value
+# read from the data files, and frame 50 is drawn from every sheet: a folder
+# that is read at all is read whole. The whole race on these files is the
+# cross-build comparison's, which runs it once rather than once a folder. Each locale first shows that Wine runs with the
 # code page it stands for. Needs the locales en_US.UTF-8 and ja_JP.UTF-8
 # (tools/deps.sh makes them).
 # Prints an ok or FAIL line per check and, last, "NAME: N passed, M failed".
@@ -32,7 +35,7 @@ source "$source_dir/tests/expect.sh"
 
 # The Linux recorder's race on the same files.
 "$linux_dir/gallop-record" --dir "$windows_dir" --trace "$scratch/reference.jsonl" \
-    --frames "$scratch/reference" --at 50 >/dev/null
+    --frames "$scratch/reference" --at 50 --ticks 50 >/dev/null
 
 # Each locale with the ANSI code page that Wine takes from it.
 locales=("en_US.UTF-8 1252" "ja_JP.UTF-8 932")
@@ -47,11 +50,11 @@ run_in_folder() {
     mkdir -p "$dir"
     cp -r "$windows_dir/deta" "$windows_dir/image" "$windows_dir/gallop-record.exe" "$dir/"
     (cd "$dir" && LANG=$locale LC_ALL=$locale "${wine[@]}" gallop-record.exe \
-        --trace "$dir/race.jsonl" --frames "$dir/out" --at 50 >"$dir.log" 2>&1) ||
+        --trace "$dir/race.jsonl" --frames "$dir/out" --at 50 --ticks 50 >"$dir.log" 2>&1) ||
         rc=$?
     [ "$rc" = 0 ] || sed 's/^/  /' "$dir.log"
     expect "$locale, in '$folder': the recorder exits with 0 (it gave $rc)" [ "$rc" = 0 ]
-    expect "$locale, in '$folder': the whole-race trace equals the Linux recorder's" \
+    expect "$locale, in '$folder': the trace to tick 50 equals the Linux recorder's" \
         cmp -s "$scratch/reference.jsonl" "$dir/race.jsonl"
     differing=$(compare -metric AE "$scratch/reference/frame-0050.png" \
         "$dir/out/frame-0050.png" null: 2>&1) || true
@@ -67,8 +70,8 @@ for entry in "${locales[@]}"; do
         tr -d '\r' | awk '$1 == "ACP" { print $3 }') || true
     expect "$locale: Wine runs with the ANSI code page $ansi (it has ${reported:-none})" \
         [ "$reported" = "$ansi" ]
-    # Two whole races at a time, one a processor, in the Wine server the
-    # caller keeps; one locale at a time.
+    # Two runs at a time, one a processor, in the Wine server the caller
+    # keeps; one locale at a time.
     runs=()
     for folder in "${folders[@]}"; do
         runs+=("$locale|$folder")

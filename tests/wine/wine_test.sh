@@ -32,9 +32,10 @@
 #    otherwise than our reader does (tests/wine/sheet_files.sh).
 #  - under the ANSI code pages 1252 and 932, in folders named in Latin with
 #    an accent, in Japanese, in Cyrillic and with a space, gallop-record.exe
-#    runs the Linux recorder's race and writes its files into those folders
-#    (tests/wine/folder_names.sh); gallop.exe shows the recorder's frame 50
-#    in a folder whose name is outside the code page, in each code page.
+#    runs the Linux recorder's race to tick 50 and writes its files into
+#    those folders (tests/wine/folder_names.sh); gallop.exe shows the
+#    recorder's frame 50 in a folder whose name is outside the code page, in
+#    each code page.
 #  - its installer, in a fresh Wine prefix, installs it silently for the
 #    user, with a Start-menu shortcut and an entry in the list of installed
 #    apps; the program started from the shortcut shows the recorder's frame
