@@ -3,7 +3,8 @@
 # code 0, as command-line programs do; gallop-record and gallop-art name an
 # unknown option and exit 2. The window program answers both with no display
 # to open a window on (it would fail with 1 if it tried) and ignores every
-# other argument, but a --scale that is not 1 to 4 is a usage error (exit 2).
+# other argument, but a --scale that is not 1 to 4 or a --lang that is not
+# en, ja or fr is a usage error (exit 2).
 #
 #   command_line_test.sh VERSION GALLOP GALLOP_RECORD GALLOP_ART
 set -uo pipefail
@@ -73,6 +74,15 @@ for value in 0 5 x 2x -1 ''; do
 done
 expect "gallop --scale with no value is a usage error" \
     run 2 "" "^gallop: --scale takes a whole number from 1 to 4" "$gallop" --scale
+expect "gallop --help lists --lang" run 0 "^  --lang LANG " "" "$gallop" --help
+for value in de JA en_GB ''; do
+    expect "gallop --lang '$value' is a usage error" \
+        run 2 "" "^gallop: --lang needs en, ja or fr: '$value'\$" "$gallop" --lang "$value"
+done
+expect "gallop --lang with no value is a usage error" \
+    run 2 "" "^gallop: --lang needs en, ja or fr: ''\$" "$gallop" --lang
+expect "gallop --lang fr is taken, and the program goes on to open its window" \
+    run 1 "" "^gallop: cannot open a window" "$gallop" --lang fr
 expect "gallop-record names an unknown option and exits 2" \
     run 2 "" "^gallop-record: unknown argument '--colour'" "$record" --colour
 expect "gallop-art names an unknown option and exits 2" \

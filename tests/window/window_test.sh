@@ -17,6 +17,10 @@
 #                 code for the signal (143, 130)
 #   no-display    where no display can be reached, the program says so and
 #                 exits 1 at once, rather than run the race where no one sees it
+#   commentary    with --commentary the window prints the recorder's calls,
+#                 in the language that --lang names, or else the locale's
+#                 (LC_ALL, LC_MESSAGES, LANG): two whole races, and three
+#                 starts to the gate's call
 #   sound         the sound the window plays, caught by SDL's disk driver: the
 #                 bell is heard with the gate's frame, and the crowd and the
 #                 hooves while the field runs, to the end of the race
@@ -94,12 +98,15 @@ cp -r "$run_dir/deta" "$run_dir/image" "$work/run/"
 
 start_virtual_display "$work" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
 
+# NAME=VALUE words that a case adds to the program's environment.
+program_env=()
 start_program() {
     # A program started in the background by a script ignores SIGINT; the
     # program here hears it, as one started from a terminal does.
-    rm -f "$work/shown"
+    rm -f "$work/shown" "$work/output"
     (cd "$work/run" &&
-        exec env --default-signal=INT GALLOP_SHOWN_LOG="$work/shown" "$gallop" "$@") \
+        exec env --default-signal=INT "${program_env[@]}" GALLOP_SHOWN_LOG="$work/shown" \
+            "$gallop" "$@") \
         >"$work/output" 2>&1 &
     gallop_pid=$!
     started_ms=$(now_ms)
@@ -465,19 +472,51 @@ box-signal)
     ;;
 commentary)
     # With --commentary the window prints the race's calls as they are made,
-    # the same calls at the same ticks as the recorder's captions.
-    start_program --commentary
-    wait_for_exit 120
-    [ "$exit_code" -eq 0 ] || fail "exit code $exit_code"
-    "$recorder" --dir "$work/run" --captions "$work/calls.vtt" >/dev/null
-    # Each cue as the window prints it: M:SS.mmm from its start, then its text.
-    awk '/ --> / { split($1, t, /[:.]/); start = sprintf("%d:%s.%s", t[1] * 60 + t[2], t[3], t[4]); next }
-         start != "" && $0 != "" {
-             gsub(/&lt;/, "<"); gsub(/&gt;/, ">"); gsub(/&amp;/, "\\&")
-             print start " " $0; start = "" }' "$work/calls.vtt" >"$work/expected"
-    [ "$(wc -l <"$work/expected")" -ge 5 ] || fail "too few captions: $(cat "$work/calls.vtt")"
-    grep -E '^[0-9]+:[0-9]{2}\.[0-9]{3} ' "$work/output" >"$work/printed" || true
-    diff "$work/expected" "$work/printed" >&2 || fail "the calls differ from the recorder's"
+    # the same calls at the same ticks as the recorder's captions in the
+    # same language. A row: that language; how much of the race is played,
+    # all of it or up to the first call, the gate's at tick 1, after which
+    # SIGINT closes the window; LC_ALL, LC_MESSAGES and LANG (- for empty);
+    # and any arguments beside --commentary.
+    printed_call='^[0-9]+:[0-9]{2}\.[0-9]{3} '
+    while read -r -u 3 language length lc_all lc_messages lang arguments; do
+        row="$language from LC_ALL=$lc_all LC_MESSAGES=$lc_messages LANG=$lang${arguments:+ $arguments}"
+        program_env=("LC_ALL=${lc_all#-}" "LC_MESSAGES=${lc_messages#-}" "LANG=${lang#-}")
+        # shellcheck disable=SC2086 # the row's arguments are words
+        start_program --commentary ${arguments:-}
+        ticks=700
+        if [ "$length" = first ]; then
+            ticks=1
+            for _ in $(seq 600); do
+                if grep -qsE "$printed_call" "$work/output" || ! kill -0 "$gallop_pid" 2>/dev/null; then
+                    break
+                fi
+                sleep 0.05
+            done
+            kill -s INT "$gallop_pid" 2>/dev/null || true
+        fi
+        wait_for_exit 120
+        [ "$exit_code" -eq 0 ] || fail "$row: exit code $exit_code"
+        "$recorder" --dir "$work/run" --ticks "$ticks" --lang "$language" \
+            --captions "$work/calls.vtt" >/dev/null
+        # Each cue as the window prints it: M:SS.mmm from its start, then its text.
+        awk '/ --> / { split($1, t, /[:.]/); start = sprintf("%d:%s.%s", t[1] * 60 + t[2], t[3], t[4]); next }
+             start != "" && $0 != "" {
+                 gsub(/&lt;/, "<"); gsub(/&gt;/, ">"); gsub(/&amp;/, "\\&")
+                 print start " " $0; start = "" }' "$work/calls.vtt" >"$work/expected"
+        [ "$(wc -l <"$work/expected")" -ge $((ticks == 1 ? 1 : 5)) ] ||
+            fail "$row: too few captions: $(cat "$work/calls.vtt")"
+        grep -E "$printed_call" "$work/output" >"$work/printed" || true
+        # Closed at the gate, the window may have made the next call too.
+        [ "$length" = whole ] || sed -i "$(wc -l <"$work/expected")q" "$work/printed"
+        diff "$work/expected" "$work/printed" >&2 || fail "$row: the calls differ from the recorder's"
+        echo "ok: $row, the calls printed: $(wc -l <"$work/printed"), the first: $(head -n 1 "$work/printed")"
+    done 3<<'ROWS'
+en whole - - C.UTF-8
+ja whole - - fr_FR.UTF-8 --lang ja
+fr first - - fr_FR.UTF-8
+ja first - ja_JP.UTF-8 fr_FR.UTF-8
+en first C.UTF-8 ja_JP.UTF-8 fr_FR.UTF-8
+ROWS
     ;;
 sound)
     # SDL's disk driver writes what the device plays to a file, 32-bit float

@@ -18,6 +18,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -29,7 +30,7 @@ constexpr int clientHeight = 600;
 constexpr int largestScale = 4;
 
 const char* const usageLine =
-    "usage: gallop [--commentary] [--mute] [--scale N] | --help | --version\n";
+    "usage: gallop [--commentary] [--lang en|ja|fr] [--mute] [--scale N] | --help | --version\n";
 
 // The picture is drawn again only when the race has moved. The frame thread
 // counts the updates that changed the race's records (the picture is drawn
@@ -163,6 +164,7 @@ void useOnlyVisibleVideoDrivers() {
 // for), and the lines are written and the sound handed over after it is
 // released, so a slow reader of the output never holds up a paint.
 bool commentaryWanted = false;
+Language commentaryLanguage = Language::english;
 bool soundPlayed = false;
 bool raceFollowed = false;
 std::vector<Call> calls;
@@ -177,7 +179,7 @@ void followRace() {
     if (!raceFollowed) {
         // The first update has run, so the race is seated.
         if (commentaryWanted) {
-            startCommentary();
+            startCommentary(commentaryLanguage);
         }
         if (soundPlayed) {
             // Tick 0, the race before its first update, has no picture: its
@@ -227,6 +229,8 @@ bool answerInformationRequest(int argc, char* argv[]) {
                        "  --commentary  print the race's calls on standard output as they\n"
                        "                are made, one a line: the time from the start\n"
                        "                (M:SS.mmm, 30 ms a tick) and the text\n"
+                       "  --lang LANG   the language of the calls: en, ja or fr (default:\n"
+                       "                from LC_ALL, LC_MESSAGES or LANG, else en)\n"
                        "  --mute        play no sound (the race is heard through the default\n"
                        "                sound device, or not at all when there is none)\n"
                        "  --scale N     show each pixel as an N x N block, N from 1 to 4\n"
@@ -245,21 +249,41 @@ bool answerInformationRequest(int argc, char* argv[]) {
     return false;
 }
 
+// Hands `take` the value after each `name` among the arguments, in order
+// (empty when nothing follows it), until it refuses one; false then.
+template <typename Take> bool takeValues(int argc, char* argv[], const char* name, Take take) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == name && !take(std::string(i + 1 < argc ? argv[++i] : ""))) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // --scale N: the window's scale asked for, 0 when none is, and -1 when N is
 // not a whole number from 1 to largestScale.
 int scaleArgument(int argc, char* argv[]) {
     int scale = 0;
-    for (int i = 1; i < argc; ++i) {
-        if (std::string(argv[i]) != "--scale") {
-            continue;
-        }
-        const std::string value = i + 1 < argc ? argv[++i] : "";
+    const bool good = takeValues(argc, argv, "--scale", [&scale](const std::string& value) {
         if (value.size() != 1 || value[0] < '1' || value[0] > '0' + largestScale) {
-            return -1;
+            return false;
         }
         scale = value[0] - '0';
-    }
-    return scale;
+        return true;
+    });
+    return good ? scale : -1;
+}
+
+// --lang LANG: the language of the calls, that of the user's locale unless
+// it names one; false, with the value refused in `refused`, when it names
+// none that the commentary speaks.
+bool languageArgument(int argc, char* argv[], Language& language, std::string& refused) {
+    language =
+        languageOfLocale(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG"));
+    return takeValues(argc, argv, "--lang", [&](const std::string& value) {
+        refused = value;
+        return languageNamed(value, language);
+    });
 }
 
 } // namespace
@@ -274,6 +298,12 @@ int main(int argc, char* argv[]) {
     const int scaleAsked = scaleArgument(argc, argv);
     if (scaleAsked < 0) {
         std::fprintf(stderr, "gallop: --scale takes a whole number from 1 to %d\n%s", largestScale,
+                     usageLine);
+        return 2;
+    }
+    std::string refusedLanguage;
+    if (!languageArgument(argc, argv, commentaryLanguage, refusedLanguage)) {
+        std::fprintf(stderr, "gallop: --lang needs en, ja or fr: '%s'\n%s", refusedLanguage.c_str(),
                      usageLine);
         return 2;
     }
