@@ -4,9 +4,9 @@ import crypto from "node:crypto";
 import fs from "node:fs";
 import path from "node:path";
 
-const entry = /\[\s*"([^"]+)",\s*"([0-9a-f]{64})"\s*\]/g;
+const entry = /\[\s*"([^"]+)",\s*"([0-9a-f]{32})"\s*\]/g;
 
-// The lists of [path, SHA-256] in sw.js by the names the worker gives them:
+// The lists of [path, digest] in sw.js by the names the worker gives them:
 // `files` (kept on the first visit) and `later` (kept once the page uses them).
 export function keptFiles(dir) {
   const sw = fs.readFileSync(path.join(dir, "sw.js"), "utf8");
@@ -24,6 +24,8 @@ export function keptFiles(dir) {
 }
 
 const sha256 = (bytes) => crypto.createHash("sha256").update(bytes).digest("hex");
+// A file's digest in sw.js: the first 128 bits of its SHA-256.
+const fileDigest = (bytes) => sha256(bytes).slice(0, 32);
 
 // Makes the files now in run directory `dir` a new build: sw.js gets each
 // kept file's digest and a build name of them all, as the build writes it.
@@ -31,7 +33,7 @@ export function rebuild(dir) {
   const file = path.join(dir, "sw.js");
   let all = "";
   const listed = fs.readFileSync(file, "utf8").replace(entry, (whole, name) => {
-    const digest = sha256(fs.readFileSync(path.join(dir, name)));
+    const digest = fileDigest(fs.readFileSync(path.join(dir, name)));
     all += `${name} ${digest}\n`;
     return `["${name}", "${digest}"]`;
   });
