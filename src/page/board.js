@@ -38,15 +38,19 @@ export function createBoard() {
   hide.addEventListener("click", () => setAside(true));
   bring.addEventListener("click", () => setAside(false));
 
-  /** @param {Placed} runner @param {Placed[]} order @param {Swatches} swatches */
-  function row(runner, order, swatches) {
+  /**
+   * @param {Placed} runner @param {Placed[]} order @param {Swatches} swatches
+   * @param {string} owner
+   */
+  function row(runner, order, swatches, owner) {
     const tie = deadHeat(order, runner);
     return element("li", { "data-place": String(runner.place), "data-gate": String(runner.gate) }, [
       element("span", { className: "board-place" }, [ordinal(runner.place),
         ...(tie ? [element("span", { className: "tie", text: "dead heat" })] : [])]),
       element("span", { className: "board-gate", text: String(runner.gate) }),
       swatchImage(swatches.silks(runner.silks), "", 0.8),
-      element("span", { className: "board-name", text: runner.name || "no name" }),
+      element("span", { className: "board-name" }, [runner.name || "no name",
+        ...(owner ? [element("span", { className: "board-owner", text: owner })] : [])]),
     ]);
   }
 
@@ -59,8 +63,9 @@ export function createBoard() {
       showAside();
     },
 
-    show(order, swatches, pick) {
-      places.replaceChildren(...order.slice(0, 3).map((runner) => row(runner, order, swatches)));
+    show(order, swatches, pick, owners = []) {
+      places.replaceChildren(...order.slice(0, 3).map((runner) =>
+        row(runner, order, swatches, owners[runner.gate - 1] || "")));
       pickLine.textContent = pick;
       pickLine.hidden = pick === "";
       if (!up) {

@@ -54,3 +54,16 @@ export function keep(key, value) {
     // Not kept: the choice holds for this visit.
   }
 }
+
+/**
+ * Saves `bytes` as a download named `name`.
+ * @param {string} name @param {BlobPart} bytes @param {string} type
+ */
+export function saveFile(name, bytes, type = "text/plain") {
+  const url = URL.createObjectURL(new Blob([bytes], { type }));
+  const link = element("a", { href: url, download: name });
+  document.body.append(link);
+  link.click();
+  link.remove();
+  setTimeout(() => URL.revokeObjectURL(url), 60000);
+}

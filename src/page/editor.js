@@ -4,7 +4,7 @@
 // race.
 
 import { calendarOf } from "./calendar.js";
-import { byId, element } from "./dom.js";
+import { byId, element, saveFile } from "./dom.js";
 import { linkOf } from "./link.js";
 import { createPicker } from "./picker.js";
 import { swatchImage } from "./swatches.js";
@@ -88,16 +88,6 @@ function cleanNameIn(input) {
     input.value = clean;
   }
   return clean;
-}
-
-/** @param {string} name @param {BlobPart} bytes @param {string} type */
-function save(name, bytes, type = "text/plain") {
-  const url = URL.createObjectURL(new Blob([bytes], { type }));
-  const link = element("a", { href: url, download: name });
-  document.body.append(link);
-  link.click();
-  link.remove();
-  setTimeout(() => URL.revokeObjectURL(url), 60000);
 }
 
 // A few minutes ahead, on the minute, as the time field takes it: the
@@ -536,8 +526,8 @@ export function createEditor(host) {
       return;
     }
     const files = writeTables(data);
-    save("courseDeta.txt", files.course);
-    save("rival.txt", files.rivals);
+    saveFile("courseDeta.txt", files.course);
+    saveFile("rival.txt", files.rivals);
     say("courseDeta.txt and rival.txt saved: put them in the deta folder beside the program.");
   });
 
@@ -619,7 +609,7 @@ export function createEditor(host) {
     const title = (courseName(data) || "GALLOP") + ": the race";
     const name = "gallop-race-" + new Date(at).toISOString().slice(0, 16).replace(/[-:]/g, "") +
       ".ics";
-    save(name, calendarOf(location.href, at, title), "text/calendar");
+    saveFile(name, calendarOf(location.href, at, title), "text/calendar");
     say(`${name} saved: it puts the race in a calendar, with its link.`);
   });
 

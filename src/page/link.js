@@ -28,7 +28,7 @@ const maxColumnLength = 200;
 const fieldNumbers = ["coat", "silks", "grade", "adjust"];
 
 /** @param {Uint8Array} bytes */
-function toBase64Url(bytes) {
+export function toBase64Url(bytes) {
   let binary = "";
   for (const byte of bytes) {
     binary += String.fromCharCode(byte);
@@ -37,7 +37,7 @@ function toBase64Url(bytes) {
 }
 
 /** @param {string} text */
-function fromBase64Url(text) {
+export function fromBase64Url(text) {
   if (!/^[A-Za-z0-9_-]*$/.test(text)) {
     throw new LinkError("it holds characters that a race link never has");
   }

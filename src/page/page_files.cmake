@@ -18,9 +18,11 @@ set(GALLOP_PAGE_DATA
     image/gate.bmp image/gallop.ico LICENSE.txt)
 # Those kept only once they are used: Save as video's worker and the muxer,
 # the sound's player, worker and worklet (the race's sound module serves
-# both), and the home-screen icon, which a browser fetches only to install
-# the page.
+# both), the race night's page and its modules, and the home-screen icon,
+# which a browser fetches only to install the page.
 set(GALLOP_PAGE_LATER_SOURCES clip-worker.js
-    sound-player.js sound-worker.js sound-worklet.js sound-module.js)
+    sound-player.js sound-worker.js sound-worklet.js sound-module.js
+    night.html night/night.css night/night.js night/draw.js night/names.js night/programme.js
+    night/tote.js)
 set(GALLOP_PAGE_LATER_BUILT mediabunny.js
     gallop-sound.js gallop-sound.wasm image/gallop-256.png)

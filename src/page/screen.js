@@ -5,15 +5,20 @@ import { byId } from "./dom.js";
 
 /** @typedef {import("./program.js").Program} Program */
 
-/** The canvas, fitted to the window from now on. */
-export function createScreen() {
-  return new Screen(byId("screen", HTMLCanvasElement));
+/**
+ * The canvas, fitted to the window from now on; with `fill`, to all the room
+ * its frame has, as on a projector.
+ */
+export function createScreen(fill = false) {
+  return new Screen(byId("screen", HTMLCanvasElement), fill);
 }
 
 export class Screen {
-  /** @param {HTMLCanvasElement} canvas */
-  constructor(canvas) {
+  /** @param {HTMLCanvasElement} canvas @param {boolean} fill */
+  constructor(canvas, fill = false) {
     this.canvas = canvas;
+    /** @private */
+    this.fill = fill;
     const context = canvas.getContext("2d", { alpha: false });
     if (context === null) {
       throw new Error("The browser gives the canvas no 2D context.");
@@ -40,6 +45,9 @@ export class Screen {
   // room the picture fills it, crisp where that is still a whole number of
   // device pixels and smooth otherwise. Not every browser reports a change
   // of ratio (zoom, another screen), so every pass looks (fitIfRatioChanged).
+  // Filling its frame, the picture is as many whole device pixels a canvas
+  // pixel as fit, and where not even two fit, it fills the room with sharp
+  // pixels.
   fit() {
     const canvas = this.canvas;
     const ratio = window.devicePixelRatio || 1;
@@ -48,16 +56,21 @@ export class Screen {
       return;
     }
     const style = getComputedStyle(frame);
+    const height = this.fill ? frame.clientHeight : window.innerHeight;
     const room = Math.max(1, Math.min(
       frame.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight),
-      (window.innerHeight * canvas.width) / canvas.height));
+      (height * canvas.width) / canvas.height));
     if (ratio === this.fittedRatio && room === this.fittedRoom) {
       return;
     }
     this.fittedRoom = room;
     let shown = room;
     let crisp = false;
-    if (room >= canvas.width) {
+    const fillBlocks = Math.floor((room * ratio) / canvas.width);
+    if (this.fill) {
+      shown = fillBlocks >= 2 ? (canvas.width * fillBlocks) / ratio : room;
+      crisp = true;
+    } else if (room >= canvas.width) {
       const blocks = Math.min(Math.floor(ratio), Math.floor((room * ratio) / canvas.width));
       if (blocks >= 1) {
         shown = (canvas.width * blocks) / ratio;

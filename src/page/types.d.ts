@@ -283,8 +283,11 @@ export interface Captions {
 export interface Board {
   /** A race is starting: no board. */
   clear(): void;
-  /** The board with the first three of `order` and where the pick came (or ""). */
-  show(order: Placed[], swatches: Swatches, pick: string): void;
+  /**
+   * The board with the first three of `order` and where the pick came (or
+   * ""), or another line under them; with their owners, by gate, if given.
+   */
+  show(order: Placed[], swatches: Swatches, pick: string, owners?: string[]): void;
   /** Whether the board is on the picture, or set aside. */
   readonly up: boolean;
   /** Whether the board takes a released key (Escape sets it aside). */

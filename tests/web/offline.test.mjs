@@ -149,3 +149,31 @@ async (session, t) => {
   assert.equal(newCaches.length, 1, `caches ${oldCaches} → ${newCaches}`);
   assert.notEqual(newCaches[0], oldCaches[0], "the new build has a cache of its own");
 });
+
+suite.test("a race night opened once runs with the network off: reloaded, its programme kept, a race goes off",
+  async (session, t) => {
+    const { server } = await ownSite(t);
+    const page = await session.page();
+    await page.goto(`${server.origin}/night.html`);
+    await page.waitForFunction(() => document.body.dataset.ready === "true", { timeout: 30000 });
+    // Every file the night may use is kept, the sound's among them.
+    await page.waitForFunction(async (wanted) => {
+      const names = await caches.keys();
+      const cache = names.length === 1 ? await caches.open(names[0]) : null;
+      return cache !== null && (await Promise.all(wanted.map((file) => cache.match(file))))
+        .every((kept) => kept !== undefined);
+    }, { timeout: 30000, polling: 200 }, keptFiles(runDir).later);
+    const names = () => page.$$eval(".night-race input[aria-label^='Name of']", (inputs) =>
+      inputs.map((input) => input.value));
+    const drawn = await names();
+    server.close();
+    await page.setOfflineMode(true);
+    await page.reload();
+    await page.waitForFunction(() => document.body.dataset.ready === "true", { timeout: 30000 });
+    assert.deepEqual(await names(), drawn, "the programme is kept");
+    await page.click("#night-start");
+    await page.keyboard.press("Space");
+    await page.waitForFunction(() => document.body.dataset.state === "running",
+      { timeout: 10000, polling: 50 });
+    await waitForTick(page, 5, 10000);
+  });

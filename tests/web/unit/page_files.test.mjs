@@ -67,7 +67,20 @@ test("the page loads one module, and its style sheet, all kept from the first vi
   const local = Array.from(html.matchAll(/\b(?:src|href)="([^":#]+)"/g), ([, file]) => file);
   assert.ok(local.includes("styles.css"));
   for (const file of local) {
-    assert.ok(kept.has(file), `${file}, named in index.html, is not in the list`);
+    // Another page of ours, such as the race night's, is kept once opened.
+    const page = file.endsWith(".html");
+    assert.ok(kept.has(file) || (page && keptLater.has(file)),
+      `${file}, named in index.html, is not in the list`);
+  }
+});
+
+test("the race night's page and everything it loads are in the list", () => {
+  const html = read("night.html");
+  const local = Array.from(html.matchAll(/\b(?:src|href)="([^":#]+)"/g), ([, file]) => file);
+  assert.ok(local.includes("night/night.js") && local.includes("night/night.css"));
+  // "./" is the race's own page.
+  for (const file of [...local.filter((name) => name !== "./"), ...reached("night/night.js").all]) {
+    assert.ok(kept.has(file) || keptLater.has(file), `${file}, which the night loads, is not in the list`);
   }
 });
 

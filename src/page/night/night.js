@@ -1,0 +1,683 @@
+// A race night: the organiser's programme (kept in the browser, saved to a
+// file, shared as a link, printed), then the show on one big screen, driven
+// by the host: each race's card, its off, the race with its sound and calls,
+// the winner's board with the owners and the tote's dividend, and at the end
+// the night's results. A race's form is drawn at its off from the browser's
+// cryptographic source, and nothing of it exists before; once run, the
+// race's two data files are kept, so that any build replays it.
+
+import { createBoard } from "../board.js";
+import { createCaptions } from "../captions.js";
+import { raceClock } from "../clock.js";
+import { byId, element, keep, kept, saveFile } from "../dom.js";
+import { keepLater, keepOffline } from "../offline.js";
+import { finishingOrder, ordinal } from "../order.js";
+import { loadProgram } from "../program.js";
+import { dataFiles, fetchInto, putRace, readFiles, readPlaying } from "../racefiles.js";
+import { createScreen } from "../screen.js";
+import { createSound } from "../sound.js";
+import { createSpeech } from "../speech.js";
+import { swatchImage, swatchesOf } from "../swatches.js";
+import { bytesOf, coatName, maxRunners, textOf, writeTables } from "../tables.js";
+import { cryptoWords, drawForm } from "./draw.js";
+import {
+  ProgrammeError, courseOf, courseTitle, defaultFieldSize, defaultRaces, drawProgramme,
+  isProgrammeLink, programmeLink, programmeText, raceData, readProgramme,
+  readProgrammeLink,
+} from "./programme.js";
+import { currencyDigits, formatMoney, readMoney, readPercent, readTickets, settle } from "./tote.js";
+
+/** @typedef {import("./programme.js").Programme} Programme */
+/** @typedef {import("./programme.js").NightRace} NightRace */
+/** @typedef {import("../types").Placed} Placed */
+/**
+ * A race that has been run: its two data files as drawn, and its finishing
+ * order (gate, name and place of each runner).
+ * @typedef {{ course: string, rivals: string,
+ *   order: { gate: number, name: string, place: number }[] }} RunRace
+ */
+
+const programmeKey = "gallop-night";
+const resultsKey = "gallop-night-results";
+
+const message = byId("night-message", HTMLElement);
+const status = byId("night-status", HTMLElement);
+const racesBox = byId("night-races", HTMLElement);
+const show = byId("show", HTMLElement);
+const card = byId("show-card", HTMLElement);
+const stage = byId("stage", HTMLElement);
+const go = byId("show-go", HTMLButtonElement);
+const showStatus = byId("show-status", HTMLElement);
+const sheet = byId("sheet", HTMLElement);
+const printed = byId("printed", HTMLElement);
+
+/** @param {string} text */
+function showMessage(text) {
+  message.textContent = text;
+  message.hidden = text === "";
+}
+
+const locale = () => navigator.language || "en";
+const nextTask = () => new Promise((resolve) => setTimeout(resolve, 0));
+
+// ---- The program, the shipped files and the sheets ------------------------
+
+const program = await loadProgram(showMessage);
+await fetchInto(program, dataFiles.concat(program.sheetPaths));
+const shipped = readPlaying(program);
+for (let index = 0; index < program.sheetPaths.length; ++index) {
+  await nextTask();
+  program.decodeSheetAhead(index);
+}
+// The sheets are read when a race starts: the shipped race is started once,
+// unseen, for the swatches of the programme and the cards.
+program.start();
+const swatches = swatchesOf(program);
+// Every record of the shipped course table is a course to draw.
+const courses = shipped.records.map((record) =>
+  courseOf(textOf(record).split(",").slice(0, -1).map(bytesOf)));
+
+// ---- The programme and what has been run ------------------------------------
+
+/** @returns {Programme} */
+const drawn = () => drawProgramme(cryptoWords, {
+  races: Number(byId("night-race-count", HTMLInputElement).value) || defaultRaces,
+  fieldSize: Number(byId("night-field-size", HTMLInputElement).value) || defaultFieldSize,
+  courses,
+  coats: swatches.coatCount || 6,
+  silks: Math.max(swatches.silksCount, maxRunners),
+  title: programme?.title,
+  date: programme?.date,
+  currency: programme?.currency,
+});
+
+/** @type {Programme | undefined} */
+let programme;
+/** @type {(RunRace | null)[]} */
+let results = [];
+
+function loadKept() {
+  const hash = location.hash.slice(1);
+  try {
+    if (isProgrammeLink(hash)) {
+      return readProgrammeLink(hash);
+    }
+    const text = kept(programmeKey);
+    if (text !== null) {
+      return readProgramme(text);
+    }
+  } catch (error) {
+    showMessage(error instanceof ProgrammeError ? error.message : String(error));
+  }
+  return null;
+}
+
+function keepAll() {
+  if (programme !== undefined) {
+    keep(programmeKey, programmeText(programme));
+    keep(resultsKey, JSON.stringify(results));
+  }
+}
+
+/** @param {Programme} next @param {boolean} keepResults */
+function useProgramme(next, keepResults = false) {
+  programme = next;
+  if (!keepResults) {
+    results = next.races.map(() => null);
+  }
+  keepAll();
+  fillSetup();
+  fillSheet();
+}
+
+// ---- The organiser's page -----------------------------------------------------
+
+const titleInput = byId("night-title", HTMLInputElement);
+const dateInput = byId("night-date", HTMLInputElement);
+const currencyInput = byId("night-currency", HTMLSelectElement);
+
+/** @param {HTMLInputElement} input @param {string} error "" when the value is good */
+function markField(input, error) {
+  input.setAttribute("aria-invalid", String(error !== ""));
+  const note = input.nextElementSibling;
+  if (note instanceof HTMLElement && note.classList.contains("invalid-note")) {
+    note.textContent = error;
+    note.hidden = error === "";
+  }
+}
+
+/**
+ * An input whose text is read by `read` when it changes: a good value goes
+ * to `use`, a bad one is said at the field and changes nothing.
+ * @param {string} label @param {string} value
+ * @param {(text: string) => { value: number } | { error: string }} read
+ * @param {(value: number) => void} use
+ */
+function numberField(label, value, read, use) {
+  const input = element("input", { type: "text", inputmode: "decimal", value, "aria-label": label,
+    autocomplete: "off" });
+  input.addEventListener("input", () => {
+    const got = read(input.value);
+    markField(input, "error" in got ? got.error : "");
+    if ("value" in got) {
+      use(got.value);
+      keepAll();
+    }
+  });
+  return element("span", { className: "field-box" }, [input,
+    element("span", { className: "invalid-note", hidden: "" })]);
+}
+
+/**
+ * A text input kept in the programme.
+ * @param {string} label @param {string} value @param {number} length
+ * @param {(value: string) => void} use
+ */
+function textField(label, value, length, use) {
+  const input = element("input", { type: "text", value, maxlength: String(length),
+    "aria-label": label, autocomplete: "off" });
+  input.addEventListener("input", () => {
+    use(input.value.replace(/[,;\u0000-\u001f\u007f]/g, ""));
+    keepAll();
+  });
+  return input;
+}
+
+/** @param {number} minor */
+const money = (minor) => formatMoney(minor, programme?.currency || "GBP", locale());
+const digits = () => currencyDigits(programme?.currency || "GBP", locale());
+/** @param {number} minor */
+const moneyText = (minor) => (minor / 10 ** digits()).toFixed(digits());
+
+/** @param {NightRace} race @param {number} index */
+function raceSetup(race, index) {
+  const number = index + 1;
+  const courseSelect = element("select", { "aria-label": "Race " + number + "'s course" },
+    courses.map((course, i) => element("option", { value: String(i), text: courseTitle(course) })));
+  const chosen = courses.findIndex((course) => course.join() === race.course.join());
+  if (chosen < 0) {
+    courseSelect.prepend(element("option", { value: "own", text: courseTitle(race.course) }));
+  }
+  courseSelect.value = chosen < 0 ? "own" : String(chosen);
+  courseSelect.addEventListener("change", () => {
+    race.course = courses[Number(courseSelect.value)].slice();
+    keepAll();
+  });
+  const rows = race.runners.map((runner, gate) => {
+    const coat = element("select", { "aria-label": "Coat of number " + (gate + 1) },
+      Array.from({ length: swatches.coatCount || 6 }, (_, i) =>
+        element("option", { value: String(i), text: coatName(i) })));
+    coat.value = String(runner.coat);
+    coat.addEventListener("change", () => {
+      runner.coat = Number(coat.value);
+      keepAll();
+    });
+    const silks = element("input", { type: "number", min: "0", max: String(swatches.silksCount - 1),
+      step: "1", value: String(runner.silks), "aria-label": "Silks of number " + (gate + 1) });
+    const silksPicture = element("span", { className: "silks-picture" },
+      [swatchImage(swatches.silks(runner.silks), "silks", 1)]);
+    silks.addEventListener("input", () => {
+      const value = Number(silks.value);
+      if (Number.isInteger(value) && value >= 0 && value < swatches.silksCount) {
+        runner.silks = value;
+        silksPicture.replaceChildren(swatchImage(swatches.silks(value), "silks", 1));
+        keepAll();
+      }
+    });
+    return element("tr", {}, [
+      element("th", { scope: "row", text: String(gate + 1) }),
+      element("td", {}, [textField("Name of number " + (gate + 1), runner.name, 60,
+        (value) => { runner.name = value; })]),
+      element("td", {}, [coat]),
+      element("td", {}, [silksPicture, silks]),
+      element("td", {}, [textField("Owner of number " + (gate + 1), runner.owner, 60,
+        (value) => { runner.owner = value; })]),
+      element("td", {}, [numberField("Tickets sold on number " + (gate + 1),
+        String(race.tote.tickets[gate]), readTickets, (value) => { race.tote.tickets[gate] = value; })]),
+    ]);
+  });
+  return element("fieldset", { className: "night-race" }, [
+    element("legend", { text: "Race " + number }),
+    element("div", { className: "night-grid" }, [
+      element("label", { text: "Title" }), textField("Race " + number + "'s title", race.title, 80,
+        (value) => { race.title = value; }),
+      element("label", { text: "Time" }), textField("Race " + number + "'s time", race.time, 20,
+        (value) => { race.time = value; }),
+      element("label", { text: "Course" }), courseSelect,
+      element("label", { text: "Ticket price" }), numberField("Race " + number + "'s ticket price",
+        moneyText(race.tote.stake), (text) => readMoney(text, digits()),
+        (value) => { race.tote.stake = value; }),
+      element("label", { text: "House share, %" }), numberField("Race " + number + "'s house share",
+        String(race.tote.houseBasisPoints / 100), readPercent,
+        (value) => { race.tote.houseBasisPoints = value; }),
+    ]),
+    element("div", { className: "table-box" }, [element("table", { className: "night-field" }, [
+      element("thead", {}, [element("tr", {}, ["No.", "Name", "Coat", "Silks", "Owner",
+        "Tickets sold"].map((text) => element("th", { scope: "col", text })))]),
+      element("tbody", {}, rows),
+    ])]),
+  ]);
+}
+
+function fillSetup() {
+  if (programme === undefined) {
+    return;
+  }
+  titleInput.value = programme.title;
+  dateInput.value = programme.date;
+  currencyInput.value = programme.currency;
+  byId("night-race-count", HTMLInputElement).value = String(programme.races.length);
+  byId("night-field-size", HTMLInputElement).value = String(programme.races[0].runners.length);
+  racesBox.replaceChildren(...programme.races.map(raceSetup));
+}
+
+titleInput.addEventListener("input", () => {
+  if (programme !== undefined) {
+    programme.title = titleInput.value.replace(/[,;\u0000-\u001f\u007f]/g, "").slice(0, 80);
+    keepAll();
+  }
+});
+dateInput.addEventListener("change", () => {
+  if (programme !== undefined) {
+    programme.date = dateInput.value;
+    keepAll();
+  }
+});
+currencyInput.addEventListener("change", () => {
+  if (programme !== undefined) {
+    programme.currency = currencyInput.value;
+    keepAll();
+    fillSetup();
+    fillSheet();
+  }
+});
+
+byId("night-draw", HTMLButtonElement).addEventListener("click", () => {
+  if (results.some((result) => result !== null) &&
+      !confirm("Races of this night have been run. Draw a new programme and forget their results?")) {
+    return;
+  }
+  useProgramme(drawn());
+  status.textContent = "A new programme is drawn: " + programme?.races.length + " races.";
+});
+
+byId("night-save", HTMLButtonElement).addEventListener("click", () => {
+  if (programme !== undefined) {
+    saveFile("race-night.json", programmeText(programme), "application/json");
+  }
+});
+const loadInput = byId("night-load", HTMLInputElement);
+loadInput.addEventListener("change", async () => {
+  const file = loadInput.files?.[0];
+  loadInput.value = "";
+  if (file === undefined) {
+    return;
+  }
+  try {
+    useProgramme(readProgramme(await file.text()));
+    showMessage("");
+    status.textContent = "The programme of " + file.name + " is loaded.";
+  } catch (error) {
+    showMessage(error instanceof ProgrammeError ? error.message : String(error));
+  }
+});
+byId("night-share", HTMLButtonElement).addEventListener("click", () => {
+  if (programme === undefined) {
+    return;
+  }
+  const link = byId("night-link", HTMLInputElement);
+  link.value = location.href.split("#")[0] + "#" + programmeLink(programme);
+  byId("night-share-box", HTMLElement).hidden = false;
+  link.select();
+});
+
+// ---- The printed programme ----------------------------------------------------
+
+/** @param {NightRace} race @param {number} index */
+function printedRace(race, index) {
+  return element("section", { className: "printed-race" }, [
+    element("h2", { text: "Race " + (index + 1) + ": " + race.title }),
+    element("p", { text: [race.time, courseTitle(race.course)].filter((part) => part).join(" · ") }),
+    element("table", {}, [
+      element("thead", {}, [element("tr", {}, ["No.", "Silks", "Coat", "Horse", "Owner"].map((text) =>
+        element("th", { scope: "col", text })))]),
+      element("tbody", {}, race.runners.map((runner, gate) => element("tr", {}, [
+        element("td", { className: "printed-number", text: String(gate + 1) }),
+        element("td", {}, [swatchImage(swatches.silks(runner.silks), "silks", 1)]),
+        element("td", {}, [swatchImage(swatches.coat(runner.coat), coatName(runner.coat), 1),
+          " " + coatName(runner.coat)]),
+        element("td", { text: runner.name }),
+        element("td", { text: runner.owner }),
+      ]))),
+    ]),
+  ]);
+}
+
+/** @param {"programme" | "sheet"} what */
+function print(what) {
+  if (what === "programme" && programme !== undefined) {
+    printed.replaceChildren(
+      element("section", { className: "printed-cover" }, [
+        element("h1", { text: programme.title }),
+        element("p", { text: programme.date }),
+        element("p", { text: programme.races.length + " races" }),
+      ]),
+      ...programme.races.map(printedRace));
+  }
+  document.body.dataset.print = what;
+  window.print();
+}
+addEventListener("afterprint", () => {
+  delete document.body.dataset.print;
+});
+byId("night-print", HTMLButtonElement).addEventListener("click", () => print("programme"));
+byId("sheet-print", HTMLButtonElement).addEventListener("click", () => print("sheet"));
+
+// ---- The results ----------------------------------------------------------------
+
+/** @param {number} index @param {RunRace} result */
+function settled(index, result) {
+  const race = /** @type {Programme} */ (programme).races[index];
+  const winners = result.order.filter((runner) => runner.place === 1).map((runner) => runner.gate);
+  const sold = race.tote.tickets.some((count) => count > 0);
+  return { sold, winners, settlement: settle(race.tote, winners) };
+}
+
+/** The tote's line for the board and the sheet. @param {number} index @param {RunRace} result */
+function dividendLine(index, result) {
+  const { sold, settlement } = settled(index, result);
+  if (!sold) {
+    return "";
+  }
+  if (settlement.noWinningTicket) {
+    return "No ticket was sold on the winner: everything goes to the funds (" +
+      money(settlement.toFunds) + ").";
+  }
+  const paid = settlement.winners.filter((winner) => winner.tickets > 0);
+  return paid.map((winner) => (paid.length > 1 || settlement.winners.length > 1 ?
+    "Number " + winner.number + " pays " : "Each winning ticket pays ") +
+    money(winner.dividend) + (paid.length > 1 ? "" : ".")).join("; ") +
+    (paid.length > 1 ? " a winning ticket." : "");
+}
+
+/** @param {RunRace} result @param {number} place */
+const placed = (result, place) => result.order.filter((runner) => runner.place === place)
+  .map((runner) => runner.gate + " " + runner.name).join(" and ");
+
+function fillSheet() {
+  const body = byId("sheet-table", HTMLTableElement).tBodies[0];
+  const run = results.flatMap((result, index) => (result === null ? [] : [[index, result]]));
+  sheet.hidden = run.length === 0 || programme === undefined;
+  body.replaceChildren(...run.map(([index, result]) => {
+    const race = /** @type {Programme} */ (programme).races[/** @type {number} */ (index)];
+    const done = /** @type {RunRace} */ (result);
+    const owners = done.order.filter((runner) => runner.place === 1)
+      .map((runner) => race.runners[runner.gate - 1]?.owner || "").filter((owner) => owner);
+    const files = ["courseDeta.txt", "rival.txt"].map((name) => {
+      const button = element("button", { type: "button", text: name });
+      button.addEventListener("click", () => saveFile("race-" + (Number(index) + 1) + "-" + name,
+        name === "rival.txt" ? done.rivals : done.course, "text/plain"));
+      return button;
+    });
+    return element("tr", {}, [
+      element("th", { scope: "row", text: "Race " + (Number(index) + 1) + ": " + race.title }),
+      ...[1, 2, 3].map((place) => element("td", { text: placed(done, place) })),
+      element("td", { text: owners.join(" and ") }),
+      element("td", { text: dividendLine(Number(index), done) }),
+      element("td", {}, files),
+    ]);
+  }));
+}
+
+byId("sheet-download", HTMLButtonElement).addEventListener("click", () => {
+  if (programme === undefined) {
+    return;
+  }
+  const lines = [programme.title + (programme.date ? ", " + programme.date : ""), ""];
+  results.forEach((result, index) => {
+    if (result === null) {
+      return;
+    }
+    const race = /** @type {Programme} */ (programme).races[index];
+    lines.push("Race " + (index + 1) + ": " + race.title);
+    for (const place of [1, 2, 3]) {
+      lines.push("  " + ordinal(place) + ": " + placed(result, place));
+    }
+    const line = dividendLine(index, result);
+    lines.push(...(line ? ["  " + line] : []), "");
+  });
+  saveFile("race-night-results.txt", lines.join("\r\n"), "text/plain");
+});
+
+// ---- The show ---------------------------------------------------------------------
+
+const screen = createScreen(true);
+const sound = createSound();
+const captions = createCaptions(createSpeech());
+const board = createBoard();
+/** @type {"card" | "race" | "result"} */
+let mode = "card";
+let current = 0;
+/** @type {string[]} */
+let names = [];
+/** @type {import("../types").RaceData | null} */
+let running = null;
+
+const raceTime = raceClock(program, {
+  beforePass: () => screen.fitIfRatioChanged(),
+  show() {
+    screen.show(program);
+    captions.follow(program);
+  },
+  countdown() {},
+  gateOpened() {},
+  ended: endRace,
+});
+
+function showCard() {
+  if (programme === undefined) {
+    return;
+  }
+  mode = "card";
+  const race = programme.races[current];
+  const result = results[current];
+  stage.hidden = true;
+  card.hidden = false;
+  document.body.dataset.show = "card";
+  card.replaceChildren(
+    element("p", { className: "card-night", text: programme.title }),
+    element("h2", { text: "Race " + (current + 1) + ": " + race.title }),
+    element("p", { className: "card-where",
+      text: [race.time, courseTitle(race.course)].filter((part) => part).join(" · ") }),
+    element("ol", { className: "card-field" }, race.runners.map((runner, gate) =>
+      element("li", {}, [
+        element("span", { className: "card-number", text: String(gate + 1) }),
+        swatchImage(swatches.silks(runner.silks), "silks", 2),
+        swatchImage(swatches.coat(runner.coat), coatName(runner.coat), 1),
+        element("span", { className: "card-name" }, [runner.name,
+          ...(runner.owner ? [element("span", { className: "card-owner", text: runner.owner })] : [])]),
+      ]))),
+  );
+  go.textContent = result === null ? "Off" : "Next";
+  showStatus.textContent = result === null ? "Race " + (current + 1) + " of " +
+    programme.races.length + ": Space or Enter for the off." :
+    "Race " + (current + 1) + " has been run.";
+}
+
+function off() {
+  if (programme === undefined || results[current] !== null) {
+    return;
+  }
+  const race = programme.races[current];
+  // The form exists from here on, and nowhere before.
+  running = raceData(shipped, race, drawForm(cryptoWords, race.runners.length));
+  putRace(program, running);
+  names = race.runners.map((runner) => runner.name);
+  captions.clear();
+  board.clear();
+  screen.forgetTick();
+  if (!program.start()) {
+    showStatus.textContent = "This race could not start.";
+    return;
+  }
+  mode = "race";
+  document.body.dataset.state = "running";
+  card.hidden = true;
+  stage.hidden = false;
+  document.body.dataset.show = "race";
+  screen.fit();
+  raceTime.begin(null);
+  sound.race({ start: raceTime.startTime(), lastTick: program.lastTick,
+    files: readFiles(program, dataFiles) });
+  showStatus.textContent = "Race " + (current + 1) + " is running.";
+  go.textContent = "Next";
+  go.disabled = true;
+  raceTime.run();
+}
+
+/** @param {number} now */
+function endRace(now) {
+  void now;
+  captions.end();
+  sound.end();
+  if (programme === undefined || running === null) {
+    return;
+  }
+  const order = finishingOrder(program.finish(), program.startDistance(), names);
+  const files = writeTables(running);
+  running = null;
+  /** @type {RunRace} */
+  const result = {
+    course: textOf(files.course),
+    rivals: textOf(files.rivals),
+    order: order.map(({ gate, name, place }) => ({ gate, name, place })),
+  };
+  results[current] = result;
+  keepAll();
+  fillSheet();
+  board.show(order, swatches, dividendLine(current, result),
+    programme.races[current].runners.map((runner) => runner.owner));
+  mode = "result";
+  document.body.dataset.state = "ended";
+  go.disabled = false;
+  go.textContent = current + 1 < programme.races.length ? "Next race" : "The night's results";
+  showStatus.textContent = "Race " + (current + 1) + " has been run. Space or Enter for " +
+    (current + 1 < programme.races.length ? "the next race's card." : "the night's results.");
+  go.focus({ preventScroll: true });
+}
+
+function forward() {
+  if (programme === undefined || mode === "race") {
+    return;
+  }
+  if (mode === "card" && results[current] === null) {
+    off();
+  } else if (current + 1 < programme.races.length) {
+    current += 1;
+    showCard();
+  } else {
+    leaveShow();
+  }
+}
+
+/** @param {number} step */
+function moveCard(step) {
+  if (programme === undefined || mode === "race") {
+    return;
+  }
+  current = Math.min(Math.max(current + step, 0), programme.races.length - 1);
+  showCard();
+}
+
+function enterShow() {
+  if (programme === undefined) {
+    return;
+  }
+  // The first race not yet run.
+  const next = results.findIndex((result) => result === null);
+  current = next < 0 ? programme.races.length - 1 : next;
+  document.body.dataset.mode = "show";
+  show.hidden = false;
+  byId("setup", HTMLElement).hidden = true;
+  showCard();
+  go.focus({ preventScroll: true });
+}
+
+function leaveShow() {
+  if (mode === "race") {
+    return;
+  }
+  if (document.fullscreenElement !== null) {
+    document.exitFullscreen().catch(() => {});
+  }
+  board.clear();
+  document.body.dataset.mode = "setup";
+  delete document.body.dataset.show;
+  show.hidden = true;
+  byId("setup", HTMLElement).hidden = false;
+  fillSheet();
+  (sheet.hidden ? byId("night-start", HTMLButtonElement) : sheet).focus?.({ preventScroll: true });
+}
+
+function toggleFullScreen() {
+  if (document.fullscreenElement !== null) {
+    document.exitFullscreen().catch(() => {});
+  } else {
+    show.requestFullscreen().catch(() => {
+      showStatus.textContent = "This browser did not go to full screen.";
+    });
+  }
+}
+
+byId("night-start", HTMLButtonElement).addEventListener("click", enterShow);
+go.addEventListener("click", forward);
+byId("show-previous", HTMLButtonElement).addEventListener("click", () => moveCard(-1));
+byId("show-next", HTMLButtonElement).addEventListener("click", () => moveCard(1));
+byId("show-full", HTMLButtonElement).addEventListener("click", toggleFullScreen);
+byId("show-leave", HTMLButtonElement).addEventListener("click", leaveShow);
+
+// The host's keys: Space or Enter the off, then the next race; the arrows
+// the cards; F full screen; M the sound. A button in focus takes Space and
+// Enter itself.
+document.addEventListener("keydown", (event) => {
+  if (show.hidden || event.altKey || event.ctrlKey || event.metaKey) {
+    return;
+  }
+  const onControl = event.target instanceof HTMLElement &&
+    event.target.closest("button, input, select, a") !== null;
+  if ((event.key === " " || event.key === "Enter") && !onControl) {
+    event.preventDefault();
+    forward();
+  } else if (event.key === "ArrowLeft" || event.key === "ArrowRight") {
+    if (!(event.target instanceof HTMLInputElement)) {
+      event.preventDefault();
+      moveCard(event.key === "ArrowLeft" ? -1 : 1);
+    }
+  } else if ((event.key === "f" || event.key === "F") && !(event.target instanceof HTMLInputElement)) {
+    toggleFullScreen();
+  } else if ((event.key === "m" || event.key === "M") && !(event.target instanceof HTMLInputElement)) {
+    byId("sound", HTMLButtonElement).click();
+  }
+});
+
+// ---- Opening the night ------------------------------------------------------------
+
+const opened = loadKept();
+if (opened !== null) {
+  let keptResults = [];
+  try {
+    keptResults = JSON.parse(kept(resultsKey) || "[]");
+  } catch (error) {
+    keptResults = [];
+  }
+  results = Array.isArray(keptResults) && keptResults.length === opened.races.length &&
+    !isProgrammeLink(location.hash.slice(1)) ? keptResults : opened.races.map(() => null);
+  useProgramme(opened, true);
+} else {
+  useProgramme(drawn());
+}
+document.body.dataset.ready = "true";
+// A hall may have no network: once the night has opened, everything it may
+// use (the sound's files among them) is kept.
+keepOffline();
+keepLater();

@@ -1,0 +1,118 @@
+// The race night in the system's headless Chromium: a programme drawn, then
+// the show driven by the keyboard alone, from the first card to the night's
+// results. No speed exists anywhere before a race's off; each race runs on
+// the files kept for it, frame for frame as the recorder runs them, and the
+// board shows the recorder's first three with their owners and the tote's
+// dividend. Each page's clock is set by the test, so nothing waits for a race.
+import assert from "node:assert/strict";
+import fs from "node:fs";
+import path from "node:path";
+import { browserSuite, canvasFrame, differingPixels } from "./support/browser.mjs";
+import { tempDir } from "./support/env.mjs";
+import { boardRows, moveClocks, setValue } from "./support/page.mjs";
+import { raceDir, recorderFrame, trace, traceOrder } from "./support/recorder.mjs";
+
+const suite = browserSuite();
+const start = Date.UTC(2026, 11, 24, 19, 30, 0);
+const projector = { width: 1920, height: 1080, deviceScaleFactor: 1 };
+const tickMs = 30;
+
+// Everything the page keeps, links to and holds in its fields, as one text,
+// and the words it shows.
+const everything = (page) => page.evaluate(() => [JSON.stringify({
+  storage: Object.fromEntries(Object.keys(localStorage).map((key) => [key, localStorage.getItem(key)])),
+  address: location.href,
+  values: Array.from(document.querySelectorAll("input"), (input) => input.value),
+}), document.body.innerText]);
+async function assertNoSpeed(page, label) {
+  const [kept, shown] = await everything(page);
+  assert.doesNotMatch(kept, /grade|adjust|speed/i, `${label}: nothing kept or linked holds a speed`);
+  assert.doesNotMatch(shown, /grade|adjust|base speed/i, `${label}: the page shows no speed`);
+}
+
+// The smallest text of the card, in CSS pixels, and whether any is cut off.
+const cardText = (page) => page.evaluate(() => {
+  const sizes = [];
+  const outside = [];
+  for (const node of document.querySelectorAll("#show-card *")) {
+    if (Array.from(node.childNodes).some((child) => child.nodeType === 3 && child.textContent.trim())) {
+      sizes.push(parseFloat(getComputedStyle(node).fontSize));
+      const box = node.getBoundingClientRect();
+      if (box.right > innerWidth + 0.5 || box.bottom > innerHeight + 0.5) {
+        outside.push(node.textContent);
+      }
+    }
+  }
+  return { smallest: Math.min(...sizes), outside, text: document.getElementById("show-card").innerText };
+});
+
+suite.test("a night of drawn races, shown by the keyboard alone from the first card to the night's results", async (session) => {
+  const page = await session.page({ clock: start, viewport: projector, address: "night.html" });
+  await page.waitForFunction(() => document.body.dataset.ready === "true", { timeout: 30000 });
+  // Two races of six runners, drawn; owners for the first race's runners and
+  // tickets sold on each of its numbers.
+  await setValue(page, "#night-race-count", "2");
+  await setValue(page, "#night-field-size", "6");
+  await page.focus("#night-draw");
+  await page.keyboard.press("Enter");
+  await page.waitForFunction(() => document.querySelectorAll(".night-race").length === 2);
+  const firstRace = ".night-race:first-of-type tbody tr";
+  for (let gate = 1; gate <= 6; ++gate) {
+    await setValue(page, `${firstRace}:nth-child(${gate}) td:nth-child(5) input`, `Owner ${gate}`);
+    await setValue(page, `${firstRace}:nth-child(${gate}) td:nth-child(6) input`, String(gate * 10));
+  }
+  await assertNoSpeed(page, "the programme");
+
+  await page.focus("#night-start");
+  await page.keyboard.press("Enter");
+  for (let race = 1; race <= 2; ++race) {
+    const card = await cardText(page);
+    assert.match(card.text, new RegExp(`Race ${race}: Race ${race}`));
+    assert.ok(card.smallest >= 32, `race ${race}'s card: the smallest text is ${card.smallest} px`);
+    assert.deepEqual(card.outside, [], `race ${race}'s card: nothing cut off`);
+    if (race === 1) {
+      assert.match(card.text, /Owner 3/);
+    }
+    await assertNoSpeed(page, `race ${race}'s card`);
+
+    // The off; frames at ticks 150 and 400 are kept to set against the
+    // recorder's on the race's own files.
+    await page.keyboard.press("Space");
+    await page.waitForFunction(() => document.body.dataset.state === "running");
+    const raceStart = await page.evaluate(() => performance.now() + performance.timeOrigin);
+    const shown = [];
+    for (const tick of [150, 400]) {
+      await moveClocks([page], raceStart + tick * tickMs + 5, tick);
+      shown.push(await canvasFrame(page));
+    }
+    await moveClocks([page], raceStart + 702 * tickMs, 701);
+
+    const kept = await page.evaluate((index) =>
+      JSON.parse(localStorage.getItem("gallop-night-results"))[index], race - 1);
+    const deta = tempDir("night-deta");
+    fs.writeFileSync(path.join(deta, "courseDeta.txt"), kept.course);
+    fs.writeFileSync(path.join(deta, "rival.txt"), kept.rivals);
+    const dir = raceDir(deta, "night-race");
+    for (const frame of shown) {
+      assert.equal(differingPixels(frame.rgb, recorderFrame(frame.tick, dir)), 0,
+        `race ${race}: the show's frame ${frame.tick} is the recorder's on the kept files`);
+    }
+    const order = traceOrder(trace(dir, "linux"));
+    const rows = await boardRows(page);
+    assert.deepEqual(rows.map(({ place, gate }) => [place, gate]),
+      order.slice(0, 3).map(([place, gate]) => [place, gate]), `race ${race}: the board is the recorder's`);
+    const board = await page.$eval("#board", (element) => element.innerText);
+    if (race === 1) {
+      assert.match(board, new RegExp(`Owner ${rows[0].gate}`), "the board names the winner's owner");
+      assert.match(board, /pays £\d+\.\d\d/, "and the dividend");
+    } else {
+      assert.doesNotMatch(board, /pays/, "a race with nothing sold shows no dividend");
+    }
+    await page.keyboard.press("Space");
+  }
+  // After the last race, the night's results.
+  await page.waitForFunction(() => !document.getElementById("sheet").hidden);
+  const sheet = await page.$$eval("#sheet-table tbody tr", (rows) => rows.map((row) => row.innerText));
+  assert.equal(sheet.length, 2);
+  assert.match(sheet[0], /Race 1: Race 1/);
+});
