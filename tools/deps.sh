@@ -41,6 +41,7 @@ gallop_web_packages=(
     firefox-esr                  # the core of the page's tests in a second browser
     python3                      # the static server of ./run --web and the tests
     ffmpeg                       # ffprobe and ffmpeg read back the page's saved videos
+    poppler-utils                # pdfinfo and pdftotext read back the race night's printouts
 )
 
 # The Debian package: dh and its CMake build system, and Debian's checkers of

@@ -5,6 +5,7 @@
 // board shows the recorder's first three with their owners and the tote's
 // dividend. Each page's clock is set by the test, so nothing waits for a race.
 import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
 import fs from "node:fs";
 import path from "node:path";
 import { browserSuite, canvasFrame, differingPixels } from "./support/browser.mjs";
@@ -62,6 +63,20 @@ suite.test("a night of drawn races, shown by the keyboard alone from the first c
     await setValue(page, `${firstRace}:nth-child(${gate}) td:nth-child(6) input`, String(gate * 10));
   }
   await assertNoSpeed(page, "the programme");
+  // Bad input is said at its field and changes nothing.
+  const storedTickets = () => page.evaluate(() =>
+    JSON.parse(localStorage.getItem("gallop-night")).races[0].tote.tickets[0]);
+  const tickets = `${firstRace}:nth-child(1) td:nth-child(6) input`;
+  for (const bad of ["-3", "2.5", "lots", "1000000"]) {
+    await setValue(page, tickets, bad);
+    const field = await page.$eval(tickets, (input) => ({ invalid: input.getAttribute("aria-invalid"),
+      note: input.nextElementSibling.hidden ? "" : input.nextElementSibling.textContent }));
+    assert.equal(field.invalid, "true", bad);
+    assert.match(field.note, /tickets/i, bad);
+    assert.equal(await storedTickets(), 10, `${bad} changes nothing`);
+  }
+  await setValue(page, tickets, "10");
+  assert.equal(await page.$eval(tickets, (input) => input.getAttribute("aria-invalid")), "false");
 
   await page.focus("#night-start");
   await page.keyboard.press("Enter");
@@ -115,4 +130,50 @@ suite.test("a night of drawn races, shown by the keyboard alone from the first c
   const sheet = await page.$$eval("#sheet-table tbody tr", (rows) => rows.map((row) => row.innerText));
   assert.equal(sheet.length, 2);
   assert.match(sheet[0], /Race 1: Race 1/);
+});
+
+// The text of each page of a PDF.
+function pdfPages(file) {
+  const count = Number(execFileSync("pdfinfo", [file]).toString().match(/^Pages:\s+(\d+)/m)[1]);
+  return Array.from({ length: count }, (_, i) => execFileSync("pdftotext",
+    ["-layout", "-f", String(i + 1), "-l", String(i + 1), file, "-"]).toString());
+}
+
+suite.test("the printed programme: a cover, then each race on a page of its own with every runner and owner, on A4 and on US Letter", async (session) => {
+  const page = await session.page({ address: "night.html" });
+  await page.waitForFunction(() => document.body.dataset.ready === "true", { timeout: 30000 });
+  await setValue(page, "#night-race-count", "3");
+  await setValue(page, "#night-field-size", "18");
+  await page.click("#night-draw");
+  await page.waitForFunction(() => document.querySelectorAll(".night-race").length === 3);
+  await setValue(page, "#night-title", "Harvest Race Night");
+  for (let gate = 1; gate <= 18; ++gate) {
+    await setValue(page, `.night-race:nth-of-type(2) tbody tr:nth-child(${gate}) td:nth-child(5) input`,
+      `The ${gate} Syndicate`);
+  }
+  const races = await page.$$eval(".night-race", (fieldsets) => fieldsets.map((fieldset) =>
+    Array.from(fieldset.querySelectorAll("tbody tr"), (row) => ({
+      name: row.querySelector("td:nth-child(2) input").value,
+      owner: row.querySelector("td:nth-child(5) input").value,
+    }))));
+  // The print dialog is the browser's; the test prints to PDF instead.
+  await page.evaluate(() => { window.print = () => {}; });
+  for (const format of ["A4", "Letter"]) {
+    await page.click("#night-print");
+    const file = path.join(tempDir("programme"), `programme-${format}.pdf`);
+    fs.writeFileSync(file, await page.pdf({ format }));
+    const pages = pdfPages(file);
+    assert.equal(pages.length, 1 + races.length, `${format}: a cover and a page a race`);
+    assert.match(pages[0], /Harvest Race Night/);
+    races.forEach((field, index) => {
+      const text = pages[index + 1];
+      assert.match(text, new RegExp(`Race ${index + 1}: Race ${index + 1}`), `${format}: race ${index + 1}`);
+      for (const { name, owner } of field) {
+        // A runner's row whole on its race's page: its name and its owner.
+        const line = text.split("\n").find((row) => row.includes(name));
+        assert.ok(line !== undefined, `${format}: ${name} on race ${index + 1}'s page`);
+        assert.ok(owner === "" || line.includes(owner), `${format}: ${name}'s owner on its row`);
+      }
+    });
+  }
 });

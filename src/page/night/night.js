@@ -383,7 +383,11 @@ function settled(index, result) {
   return { sold, winners, settlement: settle(race.tote, winners) };
 }
 
-/** The tote's line for the board and the sheet. @param {number} index @param {RunRace} result */
+/**
+ * The tote's line for the board and the sheet: what a winning ticket pays,
+ * on each number in a dead heat; "" where nothing was sold.
+ * @param {number} index @param {RunRace} result
+ */
 function dividendLine(index, result) {
   const { sold, settlement } = settled(index, result);
   if (!sold) {
@@ -394,10 +398,11 @@ function dividendLine(index, result) {
       money(settlement.toFunds) + ").";
   }
   const paid = settlement.winners.filter((winner) => winner.tickets > 0);
-  return paid.map((winner) => (paid.length > 1 || settlement.winners.length > 1 ?
-    "Number " + winner.number + " pays " : "Each winning ticket pays ") +
-    money(winner.dividend) + (paid.length > 1 ? "" : ".")).join("; ") +
-    (paid.length > 1 ? " a winning ticket." : "");
+  if (settlement.winners.length === 1) {
+    return "Each winning ticket pays " + money(paid[0].dividend) + ".";
+  }
+  return "Dead heat: " + paid.map((winner) => "number " + winner.number + " pays " +
+    money(winner.dividend)).join(", ") + " a ticket.";
 }
 
 /** @param {RunRace} result @param {number} place */
