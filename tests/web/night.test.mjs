@@ -62,6 +62,10 @@ suite.test("a night of drawn races, shown by the keyboard alone from the first c
     await setValue(page, `${firstRace}:nth-child(${gate}) td:nth-child(5) input`, `Owner ${gate}`);
     await setValue(page, `${firstRace}:nth-child(${gate}) td:nth-child(6) input`, String(gate * 10));
   }
+  // The second race with a runner fewer, by keyboard.
+  await page.focus(".night-race:nth-of-type(2) .field-size button:last-child");
+  await page.keyboard.press("Enter");
+  assert.equal(await page.$$eval(".night-race:nth-of-type(2) tbody tr", (rows) => rows.length), 5);
   await assertNoSpeed(page, "the programme");
   // Bad input is said at its field and changes nothing.
   const storedTickets = () => page.evaluate(() =>
@@ -88,6 +92,7 @@ suite.test("a night of drawn races, shown by the keyboard alone from the first c
     if (race === 1) {
       assert.match(card.text, /Owner 3/);
     }
+    assert.equal(await page.$$eval(".card-field li", (items) => items.length), race === 1 ? 6 : 5);
     await assertNoSpeed(page, `race ${race}'s card`);
 
     // The off; frames at ticks 150 and 400 are kept to set against the

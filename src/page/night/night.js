@@ -21,8 +21,8 @@ import { swatchImage, swatchesOf } from "../swatches.js";
 import { bytesOf, coatName, maxRunners, textOf, writeTables } from "../tables.js";
 import { cryptoWords, drawForm } from "./draw.js";
 import {
-  ProgrammeError, courseOf, courseTitle, defaultFieldSize, defaultRaces, drawProgramme,
-  isProgrammeLink, programmeLink, programmeText, raceData, readProgramme,
+  ProgrammeError, addRunner, courseOf, courseTitle, defaultFieldSize, defaultRaces, drawProgramme,
+  isProgrammeLink, programmeLink, removeRunner, programmeText, raceData, readProgramme,
   readProgrammeLink,
 } from "./programme.js";
 import { currencyDigits, formatMoney, readMoney, readPercent, readTickets, settle } from "./tote.js";
@@ -236,6 +236,34 @@ function raceSetup(race, index) {
         String(race.tote.tickets[gate]), readTickets, (value) => { race.tote.tickets[gate] = value; })]),
     ]);
   });
+  const add = element("button", { type: "button", text: "Add a runner" });
+  const remove = element("button", { type: "button", text: "Take off the last runner" });
+  add.disabled = race.runners.length >= maxRunners || results[index] !== null;
+  remove.disabled = race.runners.length <= 1 || results[index] !== null;
+  // The race's rows made again; the focus stays on the button used, or on
+  // the other one once the used one can do no more.
+  /** @param {boolean} changed @param {number} which 0 for add, 1 for remove */
+  const refill = (changed, which) => {
+    if (!changed) {
+      return;
+    }
+    keepAll();
+    const made = raceSetup(race, index);
+    racesBox.children[index].replaceWith(made);
+    const buttons = made.querySelectorAll(".field-size button");
+    const wanted = buttons[which];
+    const other = buttons[1 - which];
+    if (wanted instanceof HTMLButtonElement && !wanted.disabled) {
+      wanted.focus();
+    } else if (other instanceof HTMLButtonElement) {
+      other.focus();
+    }
+  };
+  add.addEventListener("click", () => refill(addRunner(cryptoWords,
+    /** @type {Programme} */ (programme), index,
+    { coats: swatches.coatCount || 6, silks: Math.max(swatches.silksCount, maxRunners) }), 0));
+  remove.addEventListener("click", () =>
+    refill(removeRunner(/** @type {Programme} */ (programme), index), 1));
   return element("fieldset", { className: "night-race" }, [
     element("legend", { text: "Race " + number }),
     element("div", { className: "night-grid" }, [
@@ -256,6 +284,7 @@ function raceSetup(race, index) {
         "Tickets sold"].map((text) => element("th", { scope: "col", text })))]),
       element("tbody", {}, rows),
     ])]),
+    element("div", { className: "actions field-size" }, [add, remove]),
   ]);
 }
 

@@ -73,16 +73,7 @@ export const courseTitle = (course) => course[courseColumns.name] || "";
 export function drawProgramme(words, how) {
   /** @type {Set<string>} */
   const named = new Set();
-  const name = () => {
-    for (;;) {
-      const drawn = firstWords[below(words, firstWords.length)] + " " +
-        secondWords[below(words, secondWords.length)];
-      if (!named.has(drawn)) {
-        named.add(drawn);
-        return drawn;
-      }
-    }
-  };
+  const name = () => newName(words, named);
   const raceCount = Math.min(Math.max(how.races, 1), maxRaces);
   const fieldSize = Math.min(Math.max(how.fieldSize, 1), maxRunners, how.silks);
   const races = Array.from({ length: raceCount }, (_, index) => {
@@ -106,6 +97,59 @@ export function drawProgramme(words, how) {
     currency: how.currency ?? "GBP",
     races,
   };
+}
+
+/**
+ * A horse's name drawn from the word lists, not one of `taken`, which it
+ * joins.
+ * @param {Words} words @param {Set<string>} taken
+ */
+function newName(words, taken) {
+  for (;;) {
+    const drawn = firstWords[below(words, firstWords.length)] + " " +
+      secondWords[below(words, secondWords.length)];
+    if (!taken.has(drawn)) {
+      taken.add(drawn);
+      return drawn;
+    }
+  }
+}
+
+/**
+ * Adds a runner to race `index` of `programme`, drawn as the programme's
+ * were: a name no other runner of the night has, a coat, silks no other
+ * runner of the race wears (while there are any); nothing sold on it.
+ * False when the field is full.
+ * @param {Words} words @param {Programme} programme @param {number} index
+ * @param {{ coats: number, silks: number }} sheets how many the sheets hold
+ */
+export function addRunner(words, programme, index, sheets) {
+  const race = programme.races[index];
+  if (race.runners.length >= maxRunners) {
+    return false;
+  }
+  const taken = new Set(programme.races.flatMap((each) => each.runners.map((runner) => runner.name)));
+  const worn = new Set(race.runners.map((runner) => runner.silks));
+  const free = Array.from({ length: sheets.silks }, (_, i) => i).filter((silks) => !worn.has(silks));
+  const silks = free.length > 0 ? free[below(words, free.length)] : below(words, sheets.silks);
+  race.runners.push({ name: newName(words, taken), coat: below(words, sheets.coats), silks, owner: "" });
+  race.tote.tickets.push(0);
+  return true;
+}
+
+/**
+ * Takes race `index`'s last runner off, with what was sold on it; a field
+ * keeps one runner at least. False when there is only one.
+ * @param {Programme} programme @param {number} index
+ */
+export function removeRunner(programme, index) {
+  const race = programme.races[index];
+  if (race.runners.length <= 1) {
+    return false;
+  }
+  race.runners.pop();
+  race.tote.tickets.pop();
+  return true;
 }
 
 // A night's races go off from half past seven, twenty minutes apart.

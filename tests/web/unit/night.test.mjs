@@ -6,8 +6,8 @@ import { test } from "node:test";
 import fc from "fast-check";
 import { below, drawForm, formRange, keepsAdvice } from "../../../src/page/night/draw.js";
 import {
-  ProgrammeError, courseOf, drawProgramme, programmeLink, programmeText, raceData,
-  readProgramme, readProgrammeLink,
+  ProgrammeError, addRunner, courseOf, drawProgramme, programmeLink, programmeText, raceData,
+  readProgramme, readProgrammeLink, removeRunner,
 } from "../../../src/page/night/programme.js";
 import { bytesOf, readTables, runnerName, runnerNumber, writeTables } from "../../../src/page/tables.js";
 
@@ -163,4 +163,24 @@ test("a file or link that is not a programme as this page writes it is refused, 
     "night=%%%"]) {
     assert.throws(() => readProgrammeLink(bad), ProgrammeError);
   }
+});
+
+test("a runner added to a race is new to the night and to its race's silks; the field keeps 1 to 18", () => {
+  const programme = drawProgramme(seeded(8), { ...how, races: 2, fieldSize: 17 });
+  const words = seeded(9);
+  const sheets = { coats: 6, silks: 18 };
+  assert.equal(addRunner(words, programme, 0, sheets), true);
+  const race = programme.races[0];
+  assert.equal(race.runners.length, 18);
+  assert.equal(race.tote.tickets.length, 18);
+  const names = programme.races.flatMap((each) => each.runners.map((runner) => runner.name));
+  assert.equal(new Set(names).size, names.length, "no name twice in the night");
+  assert.equal(new Set(race.runners.map((runner) => runner.silks)).size, 18, "no silks twice");
+  assert.equal(addRunner(words, programme, 0, sheets), false, "18 is a full field");
+  while (removeRunner(programme, 1)) {
+    // down to one
+  }
+  assert.equal(programme.races[1].runners.length, 1);
+  assert.equal(programme.races[1].tote.tickets.length, 1);
+  assert.deepEqual(readProgramme(programmeText(programme)), programme);
 });
