@@ -379,6 +379,10 @@ TEST_P(Commentary, EveryLanguageCallsTheSameTicksWithinItsLength) {
             EXPECT_LE(characters(calls[k].text), language.limit);
             EXPECT_TRUE(validUtf8(calls[k].text));
             EXPECT_FALSE(hasControlCharacter(calls[k].text));
+            // Each call carries itself in every language, as each language
+            // words it: a page may switch languages in mid-race.
+            EXPECT_EQ(english[k].texts[static_cast<size_t>(language.language)], calls[k].text);
+            EXPECT_EQ(calls[k].texts, english[k].texts);
         }
     }
 }
@@ -444,9 +448,9 @@ TEST(CommentaryLanguage, NamesAndLocalesChooseTheLanguage) {
 }
 
 TEST(CommentaryWebVtt, EscapesMarkupAndTimesCuesFromTheirPictures) {
-    const std::vector<Call> calls = {{1, 100, "They're at the gate: 2 runners."},
-                                     {2001, 67, "A & B <i>level</i> --> home"},
-                                     {120000, 5, "🐎 last"}};
+    const std::vector<Call> calls = {{1, 100, "They're at the gate: 2 runners.", false, {}},
+                                     {2001, 67, "A & B <i>level</i> --> home", false, {}},
+                                     {120000, 5, "🐎 last", true, {}}};
     EXPECT_EQ(callsAsWebVtt(calls), "WEBVTT\n"
                                     "\n00:00:00.000 --> 00:00:03.000\n"
                                     "They're at the gate: 2 runners.\n"

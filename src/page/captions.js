@@ -18,11 +18,26 @@ import { byId, element, keep, kept } from "./dom.js";
 
 const keptChoice = "gallop-captions";
 
+/** The calls' languages, in the program's order (gallopSetLanguage). */
+export const languageCodes = ["en", "ja", "fr"];
+
+/**
+ * The language kept, else the first of the browser's that the calls are
+ * in, else English.
+ * @param {readonly string[]} preferred as navigator.languages @param {string | null} chosen
+ */
+export function languageOf(preferred, chosen) {
+  const codes = [chosen || "", ...preferred].map((tag) => tag.toLowerCase().split(/[-_]/)[0]);
+  return codes.find((code) => languageCodes.includes(code)) || "en";
+}
+
 /** @param {import("./types").Speech} speech @returns {import("./types").Captions} */
 export function createCaptions(speech) {
   const caption = byId("caption", HTMLElement);
   const log = byId("calls", HTMLElement);
   const toggle = byId("captions", HTMLButtonElement);
+  const picker = byId("language", HTMLSelectElement);
+  picker.value = languageOf(navigator.languages || [], kept("gallop-language"));
   let on = kept(keptChoice) !== "off";
   // How many of the race's calls have been read, and the one on the caption.
   let read = 0;
@@ -47,8 +62,29 @@ export function createCaptions(speech) {
     showChoice();
   });
   showChoice();
+  /** @type {Program | null} */
+  let race = null;
+  // The calls in the language picked, the race under way's too: the call
+  // up is shown again in it, the log keeps what was said.
+  const useLanguage = () => {
+    caption.lang = log.lang = picker.value;
+    speech.language(picker.value);
+    if (race !== null) {
+      race.setLanguage(languageCodes.indexOf(picker.value));
+      show(shown && read > 0 ? race.call(read - 1) : null);
+    }
+  };
+  picker.addEventListener("change", () => {
+    keep("gallop-language", picker.value);
+    useLanguage();
+  });
 
   return {
+    use(program) {
+      race = program;
+      useLanguage();
+    },
+
     clear() {
       read = 0;
       show(null);

@@ -4,6 +4,7 @@
 // beside it as the WebVTT file of its subtitles. The worker and its muxer
 // are fetched only when the button is first used.
 
+import { languageCodes } from "./captions.js";
 import { byId } from "./dom.js";
 import { keepVideoFiles } from "./offline.js";
 import { dataFiles, readFiles, readPlaying } from "./racefiles.js";
@@ -139,7 +140,8 @@ export function offerVideos(program, shipped) {
       shown("failed", `The video could not be made: ${event.message || "the worker stopped"}`,
         save);
     };
-    made.postMessage({ files, sound: typeof AudioEncoder === "function" },
+    made.postMessage({ files, sound: typeof AudioEncoder === "function",
+      language: languageCodes.indexOf(byId("language", HTMLSelectElement).value) },
       files.map(([, bytes]) => bytes.buffer));
   }
 

@@ -41,6 +41,7 @@ export interface GallopModule {
   _gallopCallTick(index: number): number;
   _gallopCallTicks(index: number): number;
   _gallopCallText(index: number): number;
+  _gallopSetLanguage(language: number): void;
   _gallopCallIsResult(index: number): number;
   _gallopCallsWebVtt(): number;
   _gallopKeyUp(key: number): void;

@@ -85,6 +85,8 @@ int runnerField(const Runner& runner, int field) {
 // the page's passes, seen or unseen, as it does after each of the
 // recorder's, so the page has the recorder's calls at the recorder's ticks.
 std::vector<Call> calls;
+// The language of the calls the page reads, by Language.
+size_t pageLanguage = 0;
 
 void commentAfterUpdate() {
     commentOnTick(calls);
@@ -427,7 +429,17 @@ EMSCRIPTEN_KEEPALIVE int gallopCallTicks(int index) {
 }
 
 EMSCRIPTEN_KEEPALIVE const char* gallopCallText(int index) {
-    return call(index) == nullptr ? "" : call(index)->text.c_str();
+    return call(index) == nullptr ? "" : call(index)->texts[pageLanguage].c_str();
+}
+
+// The language the page reads the calls in from now on, those made so far
+// too: 0 English, 1 Japanese, 2 French (any other is English). The race's
+// commentary words each call in every language, so a change of language
+// leaves the race as it is.
+EMSCRIPTEN_KEEPALIVE void gallopSetLanguage(int language) {
+    pageLanguage = language >= 0 && static_cast<size_t>(language) < languageCount
+                       ? static_cast<size_t>(language)
+                       : 0;
 }
 
 // Whether call `index` is the result: from it on the runners stand where
@@ -436,10 +448,15 @@ EMSCRIPTEN_KEEPALIVE int gallopCallIsResult(int index) {
     return call(index) != nullptr && call(index)->result ? 1 : 0;
 }
 
-// The calls so far as a WebVTT file, the recorder's --captions file.
+// The calls so far as a WebVTT file, the recorder's --captions file, in
+// the page's language.
 EMSCRIPTEN_KEEPALIVE const char* gallopCallsWebVtt() {
     static std::string file;
-    file = callsAsWebVtt(calls);
+    std::vector<Call> worded = calls;
+    for (Call& each : worded) {
+        each.text = each.texts[pageLanguage];
+    }
+    file = callsAsWebVtt(worded);
     return file.c_str();
 }
 

@@ -74,6 +74,7 @@ let swatches = null;
 let playingNames = [];
 
 const captions = createCaptions(createSpeech());
+captions.use(program);
 const board = createBoard();
 // How many of the race's calls the board has looked at.
 let callsSeen = 0;

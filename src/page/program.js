@@ -117,6 +117,14 @@ export class Program {
       text: m.UTF8ToString(m._gallopCallText(index)), result: m._gallopCallIsResult(index) === 1 };
   }
 
+  /**
+   * The calls' language from now on, those made too: 0 English, 1 Japanese,
+   * 2 French. @param {number} index
+   */
+  setLanguage(index) {
+    this.module._gallopSetLanguage(index);
+  }
+
   /** The calls so far as a WebVTT file: the recorder's --captions file. */
   callsWebVtt() {
     return this.module.UTF8ToString(this.module._gallopCallsWebVtt());

@@ -7,13 +7,15 @@
 
 import { byId } from "./dom.js";
 
-// The calls are in English: an English voice, the browser's default among
-// them first, else the default voice.
-/** @param {SpeechSynthesisVoice[]} voices @returns {SpeechSynthesisVoice | null} */
-function pickVoice(voices) {
-  const english = voices.filter((voice) => /^en(?:[-_]|$)/i.test(voice.lang));
-  return english.find((voice) => voice.default) || english[0] ||
-    voices.find((voice) => voice.default) || voices[0] || null;
+// A voice of the calls' language, the browser's default among them first;
+// none where the browser has no voice of it.
+/**
+ * @param {SpeechSynthesisVoice[]} voices @param {string} code
+ * @returns {SpeechSynthesisVoice | null}
+ */
+function pickVoice(voices, code) {
+  const speaking = voices.filter((voice) => voice.lang.toLowerCase().split(/[-_]/)[0] === code);
+  return speaking.find((voice) => voice.default) || speaking[0] || null;
 }
 
 /** @returns {import("./types").Speech} */
@@ -25,9 +27,10 @@ export function createSpeech() {
   let voice = null;
   // Whether anything has been said since the last stop.
   let said = false;
+  let code = "en";
 
   function findVoice() {
-    voice = speech === null ? null : pickVoice(speech.getVoices());
+    voice = speech === null ? null : pickVoice(speech.getVoices(), code);
     box.disabled = voice === null;
     box.checked = box.checked && voice !== null;
     note.classList.toggle("unneeded", voice !== null);
@@ -65,5 +68,10 @@ export function createSpeech() {
       said = true;
     },
     stop,
+    language(next) {
+      code = next;
+      stop();
+      findVoice();
+    },
   };
 }

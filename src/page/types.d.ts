@@ -263,12 +263,16 @@ export interface RaceDay {
 export interface Speech {
   /** Says a call, cutting short one still being said; nothing while speech is off. */
   say(text: string): void;
+  /** The calls' language ("en", "ja", "fr") from now on: a voice of its own, or none. */
+  language(code: string): void;
   /** Stops whatever is being said. */
   stop(): void;
 }
 
 /** The caption over the canvas and the log of the calls. */
 export interface Captions {
+  /** The program whose calls these are, read in the language picked from now on. */
+  use(program: import("./program.js").Program): void;
   /** A race is starting: no caption, an empty log, nothing being said. */
   clear(): void;
   /** A frame has been drawn: the calls made since, and the caption of its tick. */
@@ -334,11 +338,14 @@ export type Answer = { progress: number } | Made | { unsupported: true } | { fai
 
 /**
  * What the page sends the worker: the data files and sheets in its file
- * system, and whether the browser has an AudioEncoder for the sound.
+ * system, whether the browser has an AudioEncoder for the sound, and the
+ * calls' language.
  */
 export interface Job {
   files: [string, Uint8Array][];
   sound: boolean;
+  /** The calls' language: 0 English, 1 Japanese, 2 French. */
+  language: number;
 }
 
 // ---- The race's sound (sound.js, sound-player.js) ---------------------------

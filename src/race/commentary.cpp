@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <initializer_list>
 #include <string_view>
+#include <utility>
 
 namespace {
 
@@ -740,7 +741,14 @@ void commentOnTick(std::vector<Call>& calls) {
     if (made.withMargins == phraseCount && !made.result) {
         return;
     }
-    const std::string text = fitted(made, order);
+    // Worded in every language; the one chosen is the call's text.
+    const Language chosen = spoken;
+    std::array<std::string, languageCount> texts;
+    for (size_t language = 0; language < languageCount; ++language) {
+        spoken = static_cast<Language>(language);
+        texts[language] = fitted(made, order);
+    }
+    spoken = chosen;
     if (c.anyCall && !calls.empty()) {
         Call& previous = calls.back();
         previous.ticks = std::min(previous.ticks, tick - previous.tick);
@@ -748,7 +756,8 @@ void commentOnTick(std::vector<Call>& calls) {
     Call call;
     call.tick = tick;
     call.ticks = std::min(holdTicks, lastTick + 1 - tick);
-    call.text = text;
+    call.text = texts[static_cast<size_t>(chosen)];
+    call.texts = std::move(texts);
     call.result = made.result;
     calls.push_back(call);
     c.anyCall = true;

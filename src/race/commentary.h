@@ -5,21 +5,27 @@
 // the tick. No system header here.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
+
+// The languages the commentary calls a race in: each calls the same events
+// at the same ticks, in its own racing's words.
+enum class Language { english, japanese, french };
+constexpr std::size_t languageCount = 3;
 
 struct Call {
     int32_t tick = 0;    // the tick after whose update the call is made
     int32_t ticks = 0;   // how long it stays up, in ticks
     std::string text;    // UTF-8 plain text; names stand as the data gives them
     bool result = false; // the race's result, its last call
+    // The same call in every language, by Language: a page may change
+    // language in the middle of a race and show what was called so far.
+    std::array<std::string, languageCount> texts;
 };
-
-// The languages the commentary calls a race in: each calls the same events
-// at the same ticks, in its own racing's words.
-enum class Language { english, japanese, french };
 
 // The language of a name as --lang takes it ("en", "ja", "fr"); false for
 // any other.
@@ -35,7 +41,8 @@ Language languageOfLocale(const char* lcAll, const char* lcMessages, const char*
 const char* languageTag(Language language);
 
 // Forgets any race before: call once setupRace has seated the field. The
-// calls from then on are in `language`.
+// calls from then on are in `language` (their `text`), and in every
+// language (their `texts`).
 void startCommentary(Language language = Language::english);
 
 // Reads the records after the update of `tick` and appends the call it

@@ -10,7 +10,8 @@
 #    tick after it, the camera lock, mid-race, the settled field and the last
 #    tick (the moments are read off the reference trace of each variant);
 #  - where the other recorder offers --captions, the race's commentary as
-#    WebVTT is equal byte for byte (the Windows recorders carry none).
+#    WebVTT is equal byte for byte (the Windows recorders carry none), and on
+#    the shipped race in Japanese and French too (--lang).
 #
 # COMMAND is how the other recorder is started, for example
 # `wine /path/gallop-record.exe` or `node /path/gallop-record.js`. Both
@@ -183,6 +184,20 @@ compare_variant() {
 }
 # Two variants at a time: the other recorder keeps one processor busy.
 expect_each 2 compare_variant "${variants[@]}"
+
+# The calls in the other languages, on the shipped race: each language calls
+# the same events at the same ticks, so one race shows the words are the same.
+compare_language() {
+    local lang=$1 dir=$scratch/shipped rc=0
+    (cd "$dir" && "$reference" --dir . --captions "reference-$lang.vtt" --lang "$lang" >/dev/null)
+    (cd "$dir" && "${other[@]}" --dir . --captions "other-$lang.vtt" --lang "$lang" \
+        >"other-$lang.log" 2>&1) || rc=$?
+    expect "shipped, --lang $lang: the captions equal the reference byte for byte (exit code $rc)" \
+        cmp "$dir/reference-$lang.vtt" "$dir/other-$lang.vtt"
+}
+if [ -n "$captions" ]; then
+    expect_each 2 compare_language ja fr
+fi
 
 echo "$name: $passes passed, $failures failed"
 [ "$failures" = 0 ]

@@ -116,6 +116,49 @@ suite.test("a field named with markup, quotes, emoji and other scripts: the capt
   await followCalls(page, start, calls);
 });
 
+// A page of the race day whose browser prefers `languages` (navigator.languages).
+async function pageIn(session, languages, profile = null) {
+  const page = await session.page({ clock: start - 1000, profile });
+  await page.evaluateOnNewDocument((preferred) => {
+    Object.defineProperty(navigator, "languages", { get: () => preferred });
+  }, languages);
+  await page.goto(`${session.origin}/${link}`);
+  await page.waitForFunction(() => document.body.dataset.state === "running", { polling: 50 });
+  return page;
+}
+const callsLang = (page) => page.$eval("#calls", (log) =>
+  [log.lang, document.getElementById("caption").lang, document.getElementById("language").value]);
+
+for (const [lang, languages] of [["ja", ["ja-JP", "en-US"]], ["fr", ["de-DE", "fr-CA"]]]) {
+  suite.test(`a browser that prefers ${languages.join(", ")} gets the calls in ${lang}, the recorder's ` +
+    `--lang ${lang} calls at their ticks, the caption and the log marked ${lang}`, async (session) => {
+    const page = await pageIn(session, languages);
+    assert.deepEqual(await callsLang(page), [lang, lang, lang]);
+    await followCalls(page, start, vttCalls(recorderCaptions(runDir, lang)));
+  });
+}
+
+suite.test("the language picked mid-race words the call up and every call after in it, the " +
+  "race running on; the choice is kept for the next visit", async (session) => {
+  const english = shipped();
+  const french = vttCalls(recorderCaptions(runDir, "fr"));
+  const page = await pageIn(session, ["en-GB"]);
+  const k = Math.floor(english.length / 2);
+  await moveClocks([page], at(start, english[k].tick), english[k].tick);
+  assert.equal((await shown(page)).caption, english[k].text);
+  await page.select("#language", "fr");
+  const now = await shown(page);
+  assert.equal(now.caption, french[k].text, "the call up is said again in French");
+  assert.equal(now.log.at(-1).text, english[k].text, "the log keeps what was said");
+  assert.deepEqual(await callsLang(page), ["fr", "fr", "fr"]);
+  const next = french[k + 1];
+  await moveClocks([page], at(start, next.tick), next.tick);
+  assert.equal((await shown(page)).caption, next.text);
+  assert.equal((await shownTick(page)), next.tick, "the race runs on");
+  const again = await pageIn(session, ["en-GB"]);
+  assert.deepEqual(await callsLang(again), ["fr", "fr", "fr"], "kept for the next visit");
+});
+
 suite.test("with captions off the caption stays hidden while the log goes on; the choice is " +
   "kept for the next visit", async (session) => {
   const page = await openAt(session, start - 1000, link);
@@ -195,7 +238,7 @@ const speakBox = (page) => page.evaluate(() => ({
     document.getElementById("speak-note").textContent : "",
   spoken: window.testSpeech.spoken,
 }));
-const noVoice = "No voice in this browser.";
+const noVoice = "No voice for this language in this browser.";
 
 suite.test("Speak the calls: off at first, enabled once voices come; ticked, it says each call " +
   "as it is logged, in an English voice; unticked, it stops", async (session) => {
@@ -220,13 +263,25 @@ suite.test("Speak the calls: off at first, enabled once voices come; ticked, it 
     "unticked: what is being said stops, and nothing more is said");
 });
 
-suite.test("Speak the calls: where the browser has no voice, the box is disabled and says so",
-  async (session) => {
-    const page = await speechPage(session, []);
+suite.test("Speak the calls: where the browser has no voice of the calls' language, the box " +
+  "is disabled and says so; a language it has a voice for speaks in that voice", async (session) => {
+    const page = await speechPage(session, [
+      { name: "日本語 (test)", lang: "ja-JP", default: false, voiceURI: "ja", localService: true },
+    ]);
     await page.evaluate(() => window.testSpeech.addVoices());
     await moveClocks([page], at(start, 101), 101);
     assert.deepEqual(await speakBox(page), { disabled: true, checked: false, note: noVoice,
       spoken: [] });
+    await page.select("#language", "ja");
+    assert.equal((await speakBox(page)).disabled, false, "a Japanese voice for Japanese calls");
+    await page.click("#speak");
+    const calls = vttCalls(recorderCaptions(runDir, "ja"));
+    await moveClocks([page], at(start, 168), 168);
+    assert.deepEqual((await speakBox(page)).spoken.at(-1),
+      { text: calls[2].text, voice: "日本語 (test)", lang: "ja-JP" });
+    await page.select("#language", "fr");
+    assert.deepEqual(await speakBox(page), { disabled: true, checked: false, note: noVoice,
+      spoken: (await speakBox(page)).spoken });
     const name = await page.evaluate(() => document.getElementById("speak").labels[0]
       .textContent.replace(/\s+/g, " ").trim());
     assert.equal(name, "Speak the calls");

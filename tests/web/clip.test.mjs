@@ -300,15 +300,16 @@ function subtitleTrack(file) {
 }
 
 // The race's calls: the .vtt offered beside the video is the recorder's
-// --captions file of run directory `dir`, byte for byte, and the video's
-// subtitle track, in English, holds the same cues.
-async function checkCaptions(page, offered, name, dir = runDir) {
-  const expected = recorderCaptions(dir);
+// --captions file of run directory `dir` in language `lang`, byte for byte,
+// and the video's subtitle track, tagged with that language, holds the same
+// cues.
+async function checkCaptions(page, offered, name, dir = runDir, lang = "en") {
+  const expected = recorderCaptions(dir, lang);
   const vtt = await page.$eval("#clip-captions", async (link) => ({ name: link.download,
     hidden: link.hidden, text: await (await fetch(link.href)).text() }));
   assert.deepEqual(vtt, { name, hidden: false, text: expected });
   const track = subtitleTrack(offered.file);
-  assert.equal(track.language, "eng");
+  assert.equal(track.language, { en: "eng", ja: "jpn", fr: "fre" }[lang]);
   assert.deepEqual(track.calls, vttCalls(expected), `the subtitle track's cues (${track.tag})`);
 }
 
@@ -374,7 +375,7 @@ function browserTests(label, firefox) {
     }, options);
 
     suite.test(`${label}: a race of the user's own data files is saved as that race, named after ` +
-      "its course, with that race's calls", async (session) => {
+      "its course, with that race's calls in the language picked, Japanese", async (session) => {
       const own = ownRace();
       const page = await clipPage(session);
       if (!(await hasEncoder(page))) {
@@ -385,11 +386,12 @@ function browserTests(label, firefox) {
       await pickDataFiles(page, path.join(own.dir, "deta"));
       await page.waitForFunction(() => document.body.dataset.state === "running",
         { timeout: 10000 });
+      await page.select("#language", "ja");
       await makeVideo(page);
       const offered = await offeredFile(page);
       checkFile(offered, { ...format, name: `gallop-${own.name}.` + format.extension },
         own.frames, own.at);
-      await checkCaptions(page, offered, `gallop-${own.name}.vtt`, own.dir);
+      await checkCaptions(page, offered, `gallop-${own.name}.vtt`, own.dir, "ja");
     }, options);
   });
 }

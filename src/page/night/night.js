@@ -488,6 +488,7 @@ byId("sheet-download", HTMLButtonElement).addEventListener("click", () => {
 const screen = createScreen(true);
 const sound = createSound();
 const captions = createCaptions(createSpeech());
+captions.use(program);
 const board = createBoard();
 /** @type {"card" | "race" | "result"} */
 let mode = "card";

@@ -55,10 +55,11 @@ export function trace(dir, recorder = "node") {
   return traces.get(key);
 }
 
-// The Linux recorder's --captions file of run directory `dir`, as text.
-export function recorderCaptions(dir) {
+// The Linux recorder's --captions file of run directory `dir`, as text, in
+// language `lang` (en, ja or fr).
+export function recorderCaptions(dir, lang = "en") {
   const out = path.join(tempDir("captions"), "calls.vtt");
-  execFileSync(linuxRecorder, ["--dir", dir, "--captions", out], { stdio: "ignore" });
+  execFileSync(linuxRecorder, ["--dir", dir, "--captions", out, "--lang", lang], { stdio: "ignore" });
   return fs.readFileSync(out, "utf8");
 }
 
