@@ -306,11 +306,20 @@ shown_count() {
     if [ -f "$work/shown" ]; then wc -l <"$work/shown"; else echo 0; fi
 }
 # Takes a screenshot of window $1 into $2, and sets before and after to the
-# pictures shown by then, as the program counts them.
+# pictures shown by then, as the program counts them. A window that has gone
+# (a race that ended before the screenshot, on a busy machine) fails the
+# test at once: import would wait on for it forever.
 shoot_counted() {
+    local rc=0
     before=$(shown_count)
-    import -window "$1" "$2"
+    if xwininfo -id "$1" >/dev/null 2>&1; then
+        timeout 60 import -window "$1" "$2" || rc=$?
+    else
+        rc=gone
+    fi
     after=$(shown_count)
+    [ "$rc" = 0 ] || fail "no screenshot of window $1 (import: $rc); the program's race may" \
+        "have ended before it, $(($(now_ms) - started_ms)) ms after the start"
 }
 # Tells whether the screenshot $1 is, in its part $2 (WIDTHxHEIGHT+X+Y),
 # whole blocks with black around it; keeps those blocks as single pixels in
