@@ -303,9 +303,8 @@ export const coverage = (speed) =>
 export const cameraThreshold = 80;
 export const spreadLimit = 128;
 
-/** @param {Runner[]} runners */
-export function advise(runners) {
-  const speeds = runners.map(runnerBaseSpeed);
+/** The advice on a field's base speeds. @param {number[]} speeds */
+export function adviseSpeeds(speeds) {
   if (speeds.length === 0) {
     return { speeds, best: 0, worst: 0, cameraStill: false, dropsOff: false };
   }
@@ -319,3 +318,6 @@ export function advise(runners) {
     dropsOff: best - worst >= spreadLimit,
   };
 }
+
+/** @param {Runner[]} runners */
+export const advise = (runners) => adviseSpeeds(runners.map(runnerBaseSpeed));

@@ -6,7 +6,7 @@
 // last off the screen) is drawn again whole: nudging one runner would give
 // that runner's number a chance of its own.
 
-import { cameraThreshold, spreadLimit } from "../tables.js";
+import { adviseSpeeds } from "../tables.js";
 
 /** A source of random 32-bit words, as crypto.getRandomValues fills them. */
 /** @typedef {() => number} Words */
@@ -65,7 +65,6 @@ export function drawForm(words, count, range = formRange) {
  * @param {{ grade: number, adjust: number }[]} form
  */
 export function keepsAdvice(form) {
-  const speeds = form.map(({ grade, adjust }) => 24 * grade + adjust);
-  const best = Math.max(...speeds);
-  return form.length > 0 && best > cameraThreshold && best - Math.min(...speeds) < spreadLimit;
+  const advice = adviseSpeeds(form.map(({ grade, adjust }) => 24 * grade + adjust));
+  return form.length > 0 && !advice.cameraStill && !advice.dropsOff;
 }
