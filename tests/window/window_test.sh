@@ -271,20 +271,32 @@ pixels_differing() {
 # Sets difference to the number of pixels in which a screenshot of window $1
 # meant for the wait in the gate (its part $3, WIDTHxHEIGHT+X+Y, when given)
 # differs from the picture $2, the recorder's frame 50 (in blocks, for a
-# larger scale). Where the program says it may have shown a picture past the
-# gate's by then (a busy machine, a slow build), the screenshot must instead
-# be whole blocks of one of the recorder's frames that it may have shown;
-# difference is then 0 when it is, and says what it is otherwise.
+# larger scale): gate_picture_difference takes the screenshot and judges it
+# at once; a test that must not slow the program down takes it with
+# shoot_in_gate and judges it with shot_difference once the program has
+# closed.
 gate_picture_difference() {
-    shoot_in_gate "$1" "$work/shot.png"
-    [ -z "${3:-}" ] || convert "$work/shot.png" -crop "$3" +repage "$work/shot.png"
+    shoot_in_gate "$1" "$work/shot.ppm"
+    shot_difference "$work/shot.ppm" "$before" "$after" "$2" "${3:-}"
+}
+# Sets difference for screenshot $1, taken while the program had shown $2 to
+# $3 pictures by its own count (before and after of shoot_counted), against
+# the picture $4 of the wait in the gate, in the screenshot's part $5 when
+# given. Where the program says it may have shown a picture past the gate's
+# by then (a busy machine, a slow build), the screenshot must instead be
+# whole blocks of one of the recorder's frames that it may have shown;
+# difference is then 0 when it is, and says what it is otherwise.
+shot_difference() {
+    [ "$1" = "$work/shot.ppm" ] || cp "$1" "$work/shot.ppm"
+    [ -z "${5:-}" ] || convert "$work/shot.ppm" -crop "$5" +repage "$work/shot.ppm"
+    before=$2 after=$3
     shown_ticks
     if [ "$last" -le 100 ]; then
-        difference=$(pixels_differing "$work/shot.png" "$2")
+        difference=$(pixels_differing "$work/shot.ppm" "$4")
         return
     fi
     echo "The screenshot came as the program may have shown ticks $first to $last."
-    if ! in_whole_blocks "$work/shot.png"; then
+    if ! in_whole_blocks "$work/shot.ppm"; then
         difference="all (not whole blocks)"
         return
     fi
@@ -306,14 +318,17 @@ shown_count() {
     if [ -f "$work/shown" ]; then wc -l <"$work/shown"; else echo 0; fi
 }
 # Takes a screenshot of window $1 into $2, and sets before and after to the
-# pictures shown by then, as the program counts them. A window that has gone
+# pictures shown by then, as the program counts them. The screenshot is
+# written as a plain PPM file: compressing a picture of a few million pixels
+# to PNG takes seconds on a busy machine, through which the race would run
+# on and the screenshot would match a wider range of frames. A window that has gone
 # (a race that ended before the screenshot, on a busy machine) fails the
 # test at once: import would wait on for it forever.
 shoot_counted() {
     local rc=0
     before=$(shown_count)
     if xwininfo -id "$1" >/dev/null 2>&1; then
-        timeout 60 import -window "$1" "$2" || rc=$?
+        timeout 60 import -window "$1" -depth 8 "ppm:$2" || rc=$?
     else
         rc=gone
     fi
@@ -716,30 +731,39 @@ scale-race | full-screen-race)
         wait_for_window gallop_window
         xdotool windowfocus --sync "$window" key F11
         wait_for_size "$window" 1920x1200 F11
+        # A picture drawn at the new size: two shown since the size was seen.
+        wait_for_pictures 2 "$(shown_count)"
         picture=1600x1200+160+0
     fi
-    for _ in $(seq 10); do
-        gate_picture_difference "$window" "$work/expected.png" "$picture"
-        [ "$difference" != 0 ] && kill -0 "$gallop_pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    [ "$difference" = 0 ] || fail "the window differs from the recorded frame's 2x2 blocks in" \
-        "$difference pixels (the screenshot was done $((shot_ms - started_ms)) ms after the start)"
-    # In the run, a screenshot equals the 2x2 blocks of one of the recorder's
-    # frames that the program may have had on the screen then; they are
-    # compared once the race is over, so as not to slow it.
+    # Two screenshots, one in the wait in the gate and one in the run, each
+    # with the pictures the program says it had shown around it. Nothing is
+    # compared until the program has closed: the recorder's frames and the
+    # comparisons of pictures this large would take the machine from the
+    # program, and on a busy machine the race could end before the second.
+    shoot_in_gate "$window" "$work/gate.ppm"
+    gate_shown="$before $after"
+    gate_ms=$((shot_ms - started_ms))
     sleep 2
-    shoot_counted "$window" "$work/running.png"
-    convert "$work/running.png" -crop "$picture" +repage "$work/running.png"
+    shoot_counted "$window" "$work/running.ppm"
+    running_shown="$before $after"
     # The race's pace does not depend on the size of its pixels: it closes
     # itself after its 700 ticks of at least 30 ms, as at scale 1.
-    wait_for_exit 120
+    wait_for_exit 300
     [ "$exit_code" -eq 0 ] || fail "exit code $exit_code"
     runtime_ms=$((ended_ms - started_ms))
     [ "$runtime_ms" -ge 21000 ] || fail "the race ended after only $runtime_ms ms"
     echo "At scale 2 the race ran $runtime_ms ms: $((runtime_ms * 1000 / 701)) µs per tick."
-    # The screenshot is whole 2x2 blocks, and those blocks are one of the frames.
-    in_whole_blocks "$work/running.png" || fail "the window in the run is not made of 2x2 blocks"
+    # The gate's screenshot equals the recorder's frame 50 in 2x2 blocks (or
+    # the frame of a picture the program says it had shown by then).
+    # shellcheck disable=SC2086
+    shot_difference "$work/gate.ppm" $gate_shown "$work/expected.png" "$picture"
+    [ "$difference" = 0 ] || fail "the window differs from the recorded frame's 2x2 blocks in" \
+        "$difference pixels (the screenshot was done $gate_ms ms after the start)"
+    # The run's screenshot is whole 2x2 blocks, and those blocks are one of
+    # the recorder's frames that the program may have had on the screen then.
+    convert "$work/running.ppm" -crop "$picture" +repage "$work/running.ppm"
+    in_whole_blocks "$work/running.ppm" || fail "the window in the run is not made of 2x2 blocks"
+    read -r before after <<<"$running_shown"
     match_recorded_frame
     [ -n "$matched" ] || fail "the window in the run is none of the recorder's frames of the" \
         "pictures shown around it ($shown_range) in 2x2 blocks"
@@ -780,9 +804,9 @@ full-screen)
         # ends by itself after 700 ticks, and the keys below must come
         # before, however slowly a busy machine compares 4K pictures.
         wait_for_pictures 2 "$(shown_count)"
-        shoot_counted "$window" "$work/full-1.png"
+        shoot_counted "$window" "$work/full-1.ppm"
         shots="$before $after"
-        shoot_counted "$window" "$work/full-2.png"
+        shoot_counted "$window" "$work/full-2.ppm"
         shots+=" $before $after"
         # The same key brings the window back to its own size; Escape
         # closes it in full screen too. Each key comes once the window
@@ -805,7 +829,7 @@ full-screen)
         shown_range="no picture: neither is whole blocks on black"
         for k in 1 2; do
             read -r before after <<<"$(cut -d' ' -f$((2 * k - 1))-$((2 * k)) <<<"$shots")"
-            if blocks_on_black "$work/full-$k.png" "$picture"; then
+            if blocks_on_black "$work/full-$k.ppm" "$picture"; then
                 match_recorded_frame
                 [ -z "$matched" ] || break
             fi
