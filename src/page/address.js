@@ -3,16 +3,25 @@
 
 import { byId } from "./dom.js";
 import { LinkError, readLink, withoutStartTime } from "./link.js";
+import { setWords } from "./words.js";
 
 /** @typedef {import("./types").RaceData} RaceData */
 
 const notice = byId("notice", HTMLElement);
 
-/** @param {string} text the notice, or "" for none */
-export function showNotice(text) {
-  notice.textContent = text;
-  notice.hidden = text === "";
+/**
+ * The notice: the page's words `key` with `values`, or none ("").
+ * @param {string} key @param {import("./types").WordsValues} [values]
+ */
+export function showNotice(key, values) {
+  notice.hidden = key === "";
+  if (key !== "") {
+    setWords(notice, key, values);
+  }
 }
+
+/** @param {Error} error @returns {string | import("./types").WordsRef} */
+const reasonOf = (error) => (error instanceof LinkError ? error.reason : error.message);
 
 /** @param {string} link "" for none */
 export function setLink(link) {
@@ -44,15 +53,13 @@ export function takeLink(shipped) {
       try {
         const raceOnly = withoutStartTime(hash);
         const race = raceOnly === "" ? null : readLink(raceOnly, shipped).race;
-        showNotice(`The start time in this race link cannot be read: ${error.message}. ` +
-          "The race plays now.");
+        showNotice("address.badTime", { reason: reasonOf(error) });
         return { race: race ?? shipped, at: null };
       } catch (raceError) {
         error = raceError instanceof Error ? raceError : new Error(String(raceError));
       }
     }
-    showNotice(`This race link cannot be read: ${error.message}. ` +
-      "The shipped race plays instead.");
+    showNotice("address.badLink", { reason: reasonOf(error) });
     return { race: shipped, at: null };
   }
 }

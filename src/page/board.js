@@ -5,8 +5,9 @@
 // calls' log: the board's own words are hidden from them.
 
 import { byId, element } from "./dom.js";
-import { deadHeat, ordinal } from "./order.js";
+import { deadHeat } from "./order.js";
 import { swatchImage } from "./swatches.js";
+import { setWords } from "./words.js";
 
 /** @typedef {import("./types").Placed} Placed */
 /** @typedef {import("./types").Swatches} Swatches */
@@ -45,11 +46,13 @@ export function createBoard() {
   function row(runner, order, swatches, owner) {
     const tie = deadHeat(order, runner);
     return element("li", { "data-place": String(runner.place), "data-gate": String(runner.gate) }, [
-      element("span", { className: "board-place" }, [ordinal(runner.place),
-        ...(tie ? [element("span", { className: "tie", text: "dead heat" })] : [])]),
+      element("span", { className: "board-place" }, [setWords(element("span"), "place",
+        { count: runner.place }),
+        ...(tie ? [setWords(element("span", { className: "tie" }), "board.deadHeat")] : [])]),
       element("span", { className: "board-gate", text: String(runner.gate) }),
       swatchImage(swatches.silks(runner.silks), "", 0.8),
-      element("span", { className: "board-name" }, [runner.name || "no name",
+      element("span", { className: "board-name" }, [runner.name ||
+        setWords(element("span"), "runner.noName"),
         ...(owner ? [element("span", { className: "board-owner", text: owner })] : [])]),
     ]);
   }

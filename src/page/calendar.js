@@ -1,5 +1,7 @@
 // The calendar file of a race day: one event, the race at its start time,
-// with its link to watch it.
+// with its link to watch it, in the page's language at the time it is made.
+
+import { language, word } from "./words.js";
 
 const encoder = new TextEncoder();
 
@@ -59,7 +61,7 @@ export function calendarOf(url, at, title) {
     "DTSTART:" + stamp(at),
     "DTEND:" + stamp(at + 60000),
     "SUMMARY:" + escape(title),
-    "DESCRIPTION:" + escape("The gate opens at the start. Watch it here: " + url),
+    "DESCRIPTION;LANGUAGE=" + language() + ":" + escape(word("calendar.description", { url })),
     "URL:" + url,
     "END:VEVENT",
     "END:VCALENDAR",

@@ -12,32 +12,18 @@
 // it is still up, is shown, logged and spoken.
 
 import { byId, element, keep, kept } from "./dom.js";
+import { language, languageCodes, onLanguage } from "./words.js";
 
 /** @typedef {import("./types").Call} Call */
 /** @typedef {import("./program.js").Program} Program */
 
 const keptChoice = "gallop-captions";
 
-/** The calls' languages, in the program's order (gallopSetLanguage). */
-export const languageCodes = ["en", "ja", "fr"];
-
-/**
- * The language kept, else the first of the browser's that the calls are
- * in, else English.
- * @param {readonly string[]} preferred as navigator.languages @param {string | null} chosen
- */
-export function languageOf(preferred, chosen) {
-  const codes = [chosen || "", ...preferred].map((tag) => tag.toLowerCase().split(/[-_]/)[0]);
-  return codes.find((code) => languageCodes.includes(code)) || "en";
-}
-
 /** @param {import("./types").Speech} speech @returns {import("./types").Captions} */
 export function createCaptions(speech) {
   const caption = byId("caption", HTMLElement);
   const log = byId("calls", HTMLElement);
   const toggle = byId("captions", HTMLButtonElement);
-  const picker = byId("language", HTMLSelectElement);
-  picker.value = languageOf(navigator.languages || [], kept("gallop-language"));
   let on = kept(keptChoice) !== "off";
   // How many of the race's calls have been read, and the one on the caption.
   let read = 0;
@@ -64,20 +50,17 @@ export function createCaptions(speech) {
   showChoice();
   /** @type {Program | null} */
   let race = null;
-  // The calls in the language picked, the race under way's too: the call
+  // The calls in the page's language, the race under way's too: the call
   // up is shown again in it, the log keeps what was said.
   const useLanguage = () => {
-    caption.lang = log.lang = picker.value;
-    speech.language(picker.value);
+    caption.lang = log.lang = language();
+    speech.language(language());
     if (race !== null) {
-      race.setLanguage(languageCodes.indexOf(picker.value));
+      race.setLanguage(languageCodes.indexOf(language()));
       show(shown && read > 0 ? race.call(read - 1) : null);
     }
   };
-  picker.addEventListener("change", () => {
-    keep("gallop-language", picker.value);
-    useLanguage();
-  });
+  onLanguage(useLanguage);
 
   return {
     use(program) {

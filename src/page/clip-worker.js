@@ -123,6 +123,7 @@ function toVideoColours(rgba, width, height, yuv) {
 // The subtitle track's language tag (ISO 639-2/B), by the calls' language.
 const trackLanguages = ["eng", "jpn", "fre"];
 
+
 // The clip's sound: the race's own, Opus at 48 kHz in stereo, where the
 // browser's AudioEncoder makes it; elsewhere the clip is silent.
 /** @type {AudioEncoderConfig} */
@@ -201,9 +202,9 @@ function soundTrack(sound, Mediabunny, output, frameUs, fail) {
  * @param {SoundModule | null} sound
  * @param {typeof import("./mediabunny.js")} Mediabunny @param {Format} format
  * @param {VideoEncoderConfig} config @param {(tick: number) => void} onTick
- * @param {number} language the calls' language, as the page's program has it
+ * @param {import("./types").Job} job the calls' language, as the page's program has it, and the track's name
  */
-async function encodeRace(program, sound, Mediabunny, format, config, onTick, language) {
+async function encodeRace(program, sound, Mediabunny, format, config, onTick, job) {
   const width = config.width;
   const height = config.height;
   const frameUs = program.frameIntervalMs() * 1000;
@@ -227,7 +228,7 @@ async function encodeRace(program, sound, Mediabunny, format, config, onTick, la
   const audio = sound === null ? null : soundTrack(sound, Mediabunny, output, frameUs, fail);
   const subtitles = new Mediabunny.TextSubtitleSource("webvtt");
   output.addSubtitleTrack(subtitles,
-    { languageCode: trackLanguages[language] || "eng", name: "The race's calls" });
+    { languageCode: trackLanguages[job.language] || "eng", name: job.trackName });
   await output.start();
   /** @type {Promise<void>} */
   let writing = Promise.resolve();
@@ -345,7 +346,7 @@ async function make(job) {
         lastShown = tick;
         tell({ progress: Math.min(1, tick / lastTick) });
       }
-    }, job.language);
+    }, job);
     if (made.bytes.byteLength <= maxBytes || attempt === tries) {
       tell({ done: true, bytes: made.bytes, frames: made.frames, codec: format.codec,
         type: format.container === "mp4" ? "video/mp4" : "video/webm",

@@ -4,13 +4,14 @@
 // beside it as the WebVTT file of its subtitles. The worker and its muxer
 // are fetched only when the button is first used.
 
-import { languageCodes } from "./captions.js";
-import { byId } from "./dom.js";
+import { language, languageCodes, onLanguage, setWords, word } from "./words.js";
+import { byId, element } from "./dom.js";
 import { keepVideoFiles } from "./offline.js";
 import { dataFiles, readFiles, readPlaying } from "./racefiles.js";
 import { courseName, sameTables } from "./tables.js";
 
 /** @typedef {import("./types").ClipState} ClipState */
+/** @typedef {[key: string, values?: import("./types").WordsValues]} Words */
 
 const box = byId("clip", HTMLElement);
 const save = byId("clip-save", HTMLButtonElement);
@@ -32,9 +33,27 @@ export function offerVideos(program, shipped) {
   let worker = null;
   /** @type {File | null} */
   let file = null;
+  // What the status says, made again when the language changes; null: nothing.
+  /** @type {(() => Words) | null} */
+  let said = null;
+  // Why the video failed, in the words the worker or the browser gave.
+  let failure = "";
 
-  /** @param {ClipState} state @param {string} text */
-  function show(state, text) {
+  /** @param {(() => Words) | null} words */
+  function say(words) {
+    said = words;
+    if (words === null) {
+      status.replaceChildren();
+      return;
+    }
+    const [key, values] = words();
+    status.replaceChildren(setWords(element("span"), key, values),
+      ...(key === "clip.failed" ? [" ", element("span", { lang: "en", text: failure })] : []));
+  }
+  onLanguage(() => say(said));
+
+  /** @param {ClipState} state @param {(() => Words) | null} words */
+  function show(state, words) {
     box.dataset.state = state;
     const making = state === "making";
     // While it works, Cancel stands in the button's place.
@@ -45,16 +64,16 @@ export function offerVideos(program, shipped) {
     download.hidden = state !== "ready";
     captions.hidden = state !== "ready";
     share.hidden = state !== "ready" || !canShare(file);
-    status.textContent = text;
+    say(words);
   }
 
   /**
    * Shows what came of it; the focus, if it was on Cancel, goes on to `next`.
-   * @param {ClipState} state @param {string} text @param {HTMLElement} next
+   * @param {ClipState} state @param {() => Words} words @param {HTMLElement} next
    */
-  function shown(state, text, next) {
+  function shown(state, words, next) {
     const focused = document.activeElement === cancel;
-    show(state, text);
+    show(state, words);
     if (focused) {
       next.focus();
     }
@@ -100,14 +119,23 @@ export function offerVideos(program, shipped) {
     box.dataset.codec = made.codec;
     box.dataset.frames = String(made.frames);
     box.dataset.ms = String(made.ms);
-    const megabytes = (file.size / 1000000).toFixed(1);
     box.dataset.sound = String(made.sound);
+    const { name: fileName, size } = file;
     // Where the browser encodes no Opus, the video is made silent, and says so.
-    const silent = made.sound ? "" : " Without sound: this browser cannot encode it.";
-    shown("ready",
-      `${file.name}, ${megabytes} MB, made in ${(made.ms / 1000).toFixed(1)} s.${silent}`,
-      download);
+    shown("ready", () => {
+      const tenths = new Intl.NumberFormat(language(),
+        { minimumFractionDigits: 1, maximumFractionDigits: 1 });
+      return [made.sound ? "clip.made" : "clip.madeSilent", { file: fileName,
+        size: tenths.format(size / 1000000), seconds: tenths.format(made.ms / 1000) }];
+    }, download);
     keepVideoFiles();
+  }
+
+  /** @param {string} why in the worker's or the browser's own words, English */
+  function failed(why) {
+    stop();
+    failure = why;
+    shown("failed", () => ["clip.failed"], save);
   }
 
   function start() {
@@ -116,7 +144,7 @@ export function offerVideos(program, shipped) {
     const name = raceName();
     const files = readFiles(program, paths);
     progress.value = 0;
-    show("making", "Making the video…");
+    show("making", () => ["clip.making"]);
     cancel.focus();
     const made = new Worker("clip-worker.js", { type: "module" });
     worker = made;
@@ -128,27 +156,24 @@ export function offerVideos(program, shipped) {
         finished(answer, name);
       } else if ("unsupported" in answer) {
         stop();
-        shown("unsupported", "This browser cannot make videos.", save);
+        shown("unsupported", () => ["clip.unsupported"], save);
       } else {
-        stop();
-        shown("failed", `The video could not be made: ${answer.failed}`, save);
+        failed(answer.failed);
       }
     };
     made.onerror = (event) => {
       event.preventDefault();
-      stop();
-      shown("failed", `The video could not be made: ${event.message || "the worker stopped"}`,
-        save);
+      failed(event.message || "the worker stopped");
     };
     made.postMessage({ files, sound: typeof AudioEncoder === "function",
-      language: languageCodes.indexOf(byId("language", HTMLSelectElement).value) },
+      language: languageCodes.indexOf(language()), trackName: word("clip.track") },
       files.map(([, bytes]) => bytes.buffer));
   }
 
   save.addEventListener("click", start);
   cancel.addEventListener("click", () => {
     stop();
-    shown("idle", "Cancelled.", save);
+    shown("idle", () => ["clip.cancelled"], save);
   });
   share.addEventListener("click", () => {
     if (file !== null) {
@@ -159,8 +184,8 @@ export function offerVideos(program, shipped) {
   });
 
   if (typeof VideoEncoder === "function" && typeof Worker === "function") {
-    show("idle", "");
+    show("idle", null);
   } else {
-    show("unsupported", "This browser cannot make videos.");
+    show("unsupported", () => ["clip.unsupported"]);
   }
 }

@@ -9,16 +9,19 @@ import { linkOf } from "./link.js";
 import { createPicker } from "./picker.js";
 import { swatchImage } from "./swatches.js";
 import {
-  advise, cameraThreshold, cleanName, coatName, copyData, courseName, courseNumber,
+  advise, cameraThreshold, cleanName, coatWords, copyData, courseName, courseNumber,
   courseNumbers, courseView, coverage, limits, maxNameLength, maxRunners, newRunner, runnerName,
   runnerNumber, runsPastEnd, setCourseName, setCourseNumber, setRunnerName, setRunnerNumber,
   spreadLimit, tiresAtOnce, writeTables,
 } from "./tables.js";
+import { language, onLanguage, setLabel, setWords, word } from "./words.js";
 
 /** @typedef {import("./types").RaceData} RaceData */
 /** @typedef {import("./types").Runner} Runner */
 /** @typedef {import("./types").Limited} Limited */
 /** @typedef {import("./types").Kind} Kind */
+/** @typedef {import("./types").WordsRef} WordsRef */
+/** @typedef {import("./types").WordsValues} WordsValues */
 
 // How far ahead the start time field suggests a race day.
 const suggestedLeadMs = 5 * 60000;
@@ -27,8 +30,16 @@ const suggestedLeadMs = 5 * 60000;
 const fillTimeoutMs = 2000;
 const fillFallbackMs = 300;
 
-/** @param {Runner} runner */
-const nameOrNone = (runner) => runnerName(runner) || "no name";
+// A runner's name, or words saying it has none.
+/** @param {Runner} runner @returns {string | WordsRef} */
+const nameOrNone = (runner) => runnerName(runner) || { words: "runner.noName" };
+
+/** @param {HTMLElement} node no longer says anything, now or in another language */
+function unsay(node) {
+  delete node.dataset.words;
+  delete node.dataset.wordsValues;
+  node.textContent = "";
+}
 
 /**
  * Does `work` on each item in tasks of a few milliseconds each, for as long
@@ -75,7 +86,11 @@ function markInvalid(input, what, valid) {
   input.setAttribute("aria-invalid", valid ? "false" : "true");
   if (note !== null) {
     const [low, high] = limits[what];
-    note.textContent = valid ? "" : `a whole number from ${low} to ${high}`;
+    if (valid) {
+      unsay(note);
+    } else {
+      setWords(note, "editor.wholeNumber", { low: String(low), high: String(high) });
+    }
     note.hidden = valid;
   }
 }
@@ -129,40 +144,43 @@ export function createEditor(host) {
     start: byId("course-start", HTMLInputElement),
   };
 
-  /** @param {string} text */
-  function say(text) {
-    status.textContent = text;
+  /** @param {string} key @param {WordsValues} [values] */
+  function say(key, values) {
+    setWords(status, key, values);
   }
 
   function explainCourse() {
     const view = courseView(data);
     const style = courseNumber(data, "style");
-    const arrow = view.rightward ? "left to right →" : "← right to left";
-    byId("explain-direction", HTMLElement).textContent =
-      `The field runs ${arrow} across the screen (with this section).`;
+    setWords(byId("explain-direction", HTMLElement),
+      view.rightward ? "editor.explain.rightward" : "editor.explain.leftward");
     const options = byId("course-direction", HTMLSelectElement).options;
-    options[0].textContent = `0 — ${view.oddSide ? "right to left" : "left to right"}`;
-    options[1].textContent = `1 — ${view.oddSide ? "left to right" : "right to left"}`;
+    setWords(options[0], view.oddSide ? "editor.direction.leftward" : "editor.direction.rightward",
+      { value: "0" });
+    setWords(options[1], view.oddSide ? "editor.direction.rightward" : "editor.direction.leftward",
+      { value: "1" });
     let scenery;
     if (view.oddSide) {
-      scenery = "no grandstand on this section; the far course lies beyond the rails";
+      scenery = "editor.scenery.oddSide";
     } else if (style === 1) {
-      scenery = "the grandstand stands behind the course";
+      scenery = "editor.scenery.grandstand";
     } else {
-      scenery = "no grandstand: the far course and its rail lie behind";
+      scenery = "editor.scenery.farCourse";
     }
-    byId("explain-style", HTMLElement).textContent = `${style === 1 ? "Dirt" : "Turf"}; ${scenery}.`;
-    byId("explain-section", HTMLElement).textContent = view.oddSide ?
-      "Odd: both rails lie near the top of the picture; no front rail." :
-      "Even: the inside rail is at the bottom, and a front rail runs across the runners.";
+    setWords(byId("explain-style", HTMLElement), "editor.explain.style", {
+      surface: { words: style === 1 ? "editor.surface.dirt" : "editor.surface.turf" },
+      scenery: { words: scenery },
+    });
+    setWords(byId("explain-section", HTMLElement),
+      view.oddSide ? "editor.explain.odd" : "editor.explain.even");
     explainStart();
   }
 
   function explainStart() {
-    const start = courseNumber(data, "start");
-    const best = advise(data.runners).best;
-    byId("explain-start", HTMLElement).textContent = `Every runner starts ${start} units out and ` +
-      (sealed ? "counts down." : `counts down; the leader covers about ${coverage(best)} of them.`);
+    const start = String(courseNumber(data, "start"));
+    const covered = String(coverage(advise(data.runners).best));
+    setWords(byId("explain-start", HTMLElement),
+      sealed ? "editor.explain.startSealed" : "editor.explain.start", { start, covered });
   }
 
   function showCourse() {
@@ -197,9 +215,12 @@ export function createEditor(host) {
   /** @param {Kind} kind @param {number} value */
   function swatchPicture(kind, value) {
     const swatch = swatches === null ? null : swatches[kind](value);
-    return swatchImage(swatch, kind === "coat" ? coatName(value) : "silks " + value,
-      kind === "coat" ? 0.5 : 1.5);
+    return swatchImage(swatch, choiceWords(kind, value), kind === "coat" ? 0.5 : 1.5);
   }
+
+  /** A coat's name, or "silks 5". @param {Kind} kind @param {number} value @returns {WordsRef} */
+  const choiceWords = (kind, value) => (kind === "coat" ? coatWords(value) :
+    { words: "editor.silks", values: { silks: String(value) } });
 
   /**
    * Its swatch comes later (showSwatches) unless `withSwatch`: cutting the
@@ -208,17 +229,18 @@ export function createEditor(host) {
    */
   function pickButton(kind, index, runner, withSwatch) {
     const value = runnerNumber(runner, kind);
-    const text = kind === "coat" ? coatName(value) : "No. " + value;
-    const what = kind === "coat" ? "Coat" : "Silks";
+    const chosen = kind === "coat" ? coatWords(value) :
+      { words: "editor.silksNumber", values: { silks: String(value) } };
     const picture = withSwatch ? swatchPicture(kind, value) :
       element("span", { className: "swatch pending " + kind, "aria-hidden": "true" });
-    return element("button", {
+    const button = element("button", {
       type: "button",
       className: "pick " + kind,
       "aria-haspopup": "dialog",
-      "aria-label": `${what} of gate ${index + 1}: ${text}. Change`,
       "data-kind": kind,
-    }, [picture, element("span", { text })]);
+    }, [picture, setWords(element("span"), chosen.words, chosen.values)]);
+    return setLabel(button, kind === "coat" ? "editor.pick.coat" : "editor.pick.silks",
+      { gate: String(index + 1), chosen });
   }
 
   /** @param {HTMLTableRowElement} tr @param {Kind} kind */
@@ -248,9 +270,9 @@ export function createEditor(host) {
 
   /**
    * @param {"grade" | "adjust"} what @param {number} index @param {Runner} runner
-   * @param {string} label @returns {[HTMLInputElement, HTMLSpanElement]}
+   * @returns {[HTMLInputElement, HTMLSpanElement]}
    */
-  function numberInput(what, index, runner, label) {
+  function numberInput(what, index, runner) {
     const id = `${what}-${index}`;
     const input = element("input", {
       type: "number",
@@ -260,10 +282,11 @@ export function createEditor(host) {
       step: "1",
       min: String(limits[what][0]),
       max: String(limits[what][1]),
-      "aria-label": `${label} of gate ${index + 1}`,
       "aria-errormessage": id + "-error",
       "aria-describedby": `speed-${index}`,
     });
+    setLabel(input, what === "grade" ? "editor.gate.grade" : "editor.gate.adjust",
+      { gate: String(index + 1) });
     input.value = String(runnerNumber(runner, what));
     const note = element("span", { id: id + "-error", className: "invalid-note", hidden: "" });
     return [input, note];
@@ -272,26 +295,26 @@ export function createEditor(host) {
   /** @param {Runner} runner @param {number} index */
   function row(runner, index) {
     const count = data.runners.length;
-    const name = element("input", {
+    const gate = { gate: String(index + 1) };
+    const name = setLabel(element("input", {
       type: "text",
       className: "name",
       maxlength: String(maxNameLength),
       autocomplete: "off",
       spellcheck: "false",
-      "aria-label": `Name of gate ${index + 1}`,
-    });
+    }), "editor.gate.name", gate);
     name.value = runnerName(runner);
     const actions = [
-      ["up", `Move gate ${index + 1} up`, "↑"],
-      ["down", `Move gate ${index + 1} down`, "↓"],
-      ["remove", `Remove gate ${index + 1}`, "✕"],
-    ].map(([className, label, text]) =>
-      element("button", { type: "button", className, "aria-label": label, text }));
+      ["up", "editor.gate.up", "↑"],
+      ["down", "editor.gate.down", "↓"],
+      ["remove", "editor.gate.remove", "✕"],
+    ].map(([className, key, text]) =>
+      setLabel(element("button", { type: "button", className, text }), key, gate));
     actions[0].disabled = index === 0;
     actions[1].disabled = index === count - 1;
     actions[2].disabled = count === 1;
-    const grade = numberInput("grade", index, runner, "Speed grade");
-    const adjust = numberInput("adjust", index, runner, "Speed adjustment");
+    const grade = numberInput("grade", index, runner);
+    const adjust = numberInput("adjust", index, runner);
     const tr = element("tr", { "data-index": String(index) }, [
       element("th", { scope: "row", className: "gate", text: String(index + 1) }),
       element("td", {}, [name]),
@@ -335,9 +358,11 @@ export function createEditor(host) {
     fieldComing = false;
     addButton.disabled = data.runners.length >= maxRunners;
     leftOut.hidden = data.leftOut === 0;
-    leftOut.textContent = data.leftOut === 0 ? "" :
-      `The rival table held ${data.leftOut} more record${data.leftOut === 1 ? "" : "s"} after ` +
-      `the first ${maxRunners}; they never run, and Run and Download leave them out.`;
+    if (data.leftOut === 0) {
+      unsay(leftOut);
+    } else {
+      setWords(leftOut, "editor.leftOut", { count: data.leftOut, first: String(maxRunners) });
+    }
     showAdvice();
     showSwatches();
   }
@@ -398,14 +423,14 @@ export function createEditor(host) {
       runners.splice(index, 1);
       showField();
       focusRow(index, "remove");
-      say(`${name} removed; ${runners.length} runner${runners.length === 1 ? "" : "s"} left.`);
+      say("editor.said.removed", { name, count: runners.length });
       return;
     }
     const to = button.classList.contains("up") ? index - 1 : index + 1;
     [runners[index], runners[to]] = [runners[to], runners[index]];
     showField();
     focusRow(to, button.classList.contains("up") ? "up" : "down");
-    say(`${name} moved to gate ${to + 1}.`);
+    say("editor.said.moved", { name, gate: String(to + 1) });
   });
 
   addButton.addEventListener("click", () => {
@@ -415,16 +440,21 @@ export function createEditor(host) {
     data.runners.push(newRunner(data.runners.length + 1));
     showField();
     focusRow(data.runners.length - 1, "name");
-    say(`Runner added in gate ${data.runners.length}.`);
+    say("editor.said.added", { gate: String(data.runners.length) });
   });
 
+  // The names are joined in the language of the time, so a change of
+  // language shows the advice again.
   function showAdvice() {
     const advice = advise(data.runners);
-    /** @type {[string, string][]} */
+    const best = String(advice.best);
+    const worst = String(advice.worst);
+    const gap = String(advice.best - advice.worst);
+    /** @type {[string, string, WordsValues][]} */
     const items = [];
-    /** @type {string[]} */
+    /** @type {(string | WordsRef)[]} */
     const bestNames = [];
-    /** @type {string[]} */
+    /** @type {(string | WordsRef)[]} */
     const worstNames = [];
     Array.from(tbody.rows).forEach((tr, index) => {
       const speed = advice.speeds[index];
@@ -432,56 +462,64 @@ export function createEditor(host) {
       const part = (/** @type {string} */ selector) =>
         /** @type {HTMLElement} */ (tr.querySelector(selector));
       part("output.base").textContent = String(speed);
-      part(".covers").textContent = `covers about ${coverage(speed)}`;
+      setWords(part(".covers"), "editor.speed.covers", { distance: String(coverage(speed)) });
+      /** @type {WordsRef[]} */
       const warnings = [];
       if (speed <= 0) {
-        warnings.push("base speed 0 or less: stays in the gate");
+        warnings.push({ words: "editor.warn.stays" });
       } else if (speed >= runsPastEnd) {
-        warnings.push(`${runsPastEnd} or more: still running when the race ends`);
+        warnings.push({ words: "editor.warn.runsPastEnd", values: { limit: String(runsPastEnd) } });
       } else if (speed > tiresAtOnce) {
-        warnings.push(`above ${tiresAtOnce}: tires from the first stride`);
+        warnings.push({ words: "editor.warn.tires", values: { limit: String(tiresAtOnce) } });
       }
       if (speed === advice.best) {
         bestNames.push(nameOrNone(runner));
         if (advice.cameraStill) {
-          warnings.push(`best is ${speed}, not above ${cameraThreshold}: the camera never locks`);
+          warnings.push({ words: "editor.warn.cameraStill",
+            values: { speed: String(speed), threshold: String(cameraThreshold) } });
         }
         if (advice.dropsOff) {
-          warnings.push(`best: ${advice.best - advice.worst} faster than the worst`);
+          warnings.push({ words: "editor.warn.best", values: { gap } });
         }
       }
       if (speed === advice.worst) {
         worstNames.push(nameOrNone(runner));
         if (advice.dropsOff) {
-          warnings.push(`worst: ${advice.best - advice.worst} slower than the best, drops off the screen`);
+          warnings.push({ words: "editor.warn.worst", values: { gap } });
         }
       }
-      part(".warnings").replaceChildren(
-        ...warnings.map((text) => element("span", { className: "row-warning", text: "⚠ " + text })));
+      part(".warnings").replaceChildren(...warnings.map((warning) => setWords(
+        element("span", { className: "row-warning" }), "editor.warning", { warning })));
       tr.classList.toggle("warned", warnings.length > 0);
     });
+    /** @param {(string | WordsRef)[]} names */
+    const list = (names) => names.map((name) =>
+      typeof name === "string" ? name : word(name.words)).join(word("editor.nameSeparator"));
     if (data.runners.length > 0) {
       if (advice.cameraStill) {
-        items.push(["warning", `The camera locks onto the leader only once it is 400 units out, ` +
-          `so the best base speed must be above ${cameraThreshold}. Here it is ${advice.best} ` +
-          `(${bestNames.join(", ")}): the leader covers only about ${coverage(advice.best)} ` +
-          "units and the camera never moves."]);
+        items.push(["warning", "editor.advice.cameraStill", { threshold: String(cameraThreshold),
+          best, names: list(bestNames), covered: String(coverage(advice.best)) }]);
       }
       if (advice.dropsOff) {
-        items.push(["warning", `The best base speed (${advice.best}) and the worst ` +
-          `(${advice.worst}) are ${advice.best - advice.worst} apart, ${spreadLimit} or more: ` +
-          `${worstNames.join(", ")} ends about ` +
-          `${coverage(advice.best) - coverage(advice.worst)} units behind ` +
-          "the leader and drops off the screen."]);
+        items.push(["warning", "editor.advice.dropsOff", { best, worst, gap,
+          limit: String(spreadLimit), names: list(worstNames),
+          behind: String(coverage(advice.best) - coverage(advice.worst)) }]);
       }
-      items.push(["note", `Every horse covers about 5 × its base speed before it stops: ` +
-        `the best about ${coverage(advice.best)} units, the worst about ` +
-        `${coverage(advice.worst)}.`]);
+      items.push(["note", "editor.advice.note",
+        { best: String(coverage(advice.best)), worst: String(coverage(advice.worst)) }]);
     }
-    adviceList.replaceChildren(...items.map(([kind, text]) =>
-      element("li", { className: kind }, [(kind === "warning" ? "⚠ " : "") + text])));
+    adviceList.replaceChildren(...items.map(([kind, key, values]) =>
+      kind === "warning" ?
+        setWords(element("li", { className: kind }), "editor.warning",
+          { warning: { words: key, values } }) :
+        setWords(element("li", { className: kind }), key, values)));
     explainStart();
   }
+  onLanguage(() => {
+    if (filled) {
+      showAdvice();
+    }
+  });
 
   /** @param {number} index @param {Kind} kind @param {HTMLElement} opener */
   function openPicker(index, kind, opener) {
@@ -493,13 +531,14 @@ export function createEditor(host) {
     if (!values.includes(current)) {
       values.unshift(current);
     }
-    const heading = `${kind === "coat" ? "Coat" : "Silks"} for gate ${index + 1}, ` +
-      nameOrNone(runner);
+    // The picker is modal: the language cannot change while it is open.
+    const heading = word(kind === "coat" ? "editor.picker.coat" : "editor.picker.silks",
+      { gate: String(index + 1), name: nameOrNone(runner) });
     picker.open(kind, heading, values, current, opener, (value) => {
       setRunnerNumber(data.runners[index], kind, value);
       const button = pickButton(kind, index, data.runners[index], true);
       pickButtonIn(tbody.rows[index], kind).replaceWith(button);
-      say(`Gate ${index + 1}: ${kind === "coat" ? coatName(value) : "silks " + value}.`);
+      say("editor.said.picked", { gate: String(index + 1), chosen: choiceWords(kind, value) });
       return button;
     });
   }
@@ -508,7 +547,7 @@ export function createEditor(host) {
   function firstInvalid() {
     const invalid = document.querySelector('#editor [aria-invalid="true"]');
     if (invalid instanceof HTMLElement) {
-      say("Some values cannot be used yet: correct the fields marked in red first.");
+      say("editor.said.invalid");
       invalid.focus();
     }
     return invalid;
@@ -516,7 +555,7 @@ export function createEditor(host) {
 
   byId("run", HTMLButtonElement).addEventListener("click", () => {
     if (firstInvalid() === null) {
-      say("Your race is running.");
+      say("editor.said.running");
       host.play(copyData(data));
     }
   });
@@ -528,7 +567,7 @@ export function createEditor(host) {
     const files = writeTables(data);
     saveFile("courseDeta.txt", files.course);
     saveFile("rival.txt", files.rivals);
-    say("courseDeta.txt and rival.txt saved: put them in the deta folder beside the program.");
+    say("editor.said.downloaded");
   });
 
   // The shipped race as it stands is linked by its start time alone.
@@ -538,7 +577,7 @@ export function createEditor(host) {
     return linkOf(race, at);
   }
 
-  /** @param {string} said */
+  /** @param {WordsRef} said what the link does */
   async function copyLink(said) {
     let copied = false;
     try {
@@ -547,7 +586,7 @@ export function createEditor(host) {
     } catch (error) {
       // No clipboard here: the link stays selected for the visitor to copy.
     }
-    say(copied ? `Link copied: ${said}` : `Copy the link below: ${said}`);
+    say(copied ? "editor.said.linkCopied" : "editor.said.copyBelow", { said });
   }
 
   /** @param {string} link */
@@ -564,7 +603,7 @@ export function createEditor(host) {
   function chosenStart() {
     const at = startAt.value === "" ? NaN : new Date(startAt.value).getTime();
     if (!Number.isFinite(at)) {
-      say("Choose a start time first.");
+      say("editor.said.chooseStart");
       startAt.focus();
       return null;
     }
@@ -579,16 +618,16 @@ export function createEditor(host) {
     if (startAt.value === "") {
       startAt.value = suggestedStart();
     }
-    copyLink("it opens this page with the race in the editor.");
+    copyLink({ words: "editor.link.opens" });
   });
 
   byId("copy-link", HTMLButtonElement).addEventListener("click", async () => {
     shareLink.select();
     try {
       await navigator.clipboard.writeText(shareLink.value);
-      say("Link copied.");
+      say("editor.said.copied");
     } catch (error) {
-      say("The browser would not copy it: the link is selected, copy it by hand.");
+      say("editor.said.notCopied");
     }
   });
 
@@ -596,7 +635,8 @@ export function createEditor(host) {
     const at = firstInvalid() === null ? chosenStart() : null;
     if (at !== null) {
       showLink(linkOfRace(at));
-      copyLink(`everyone who opens it sees the gate open at ${new Date(at).toLocaleString()}.`);
+      copyLink({ words: "editor.link.raceDay",
+        values: { at: new Date(at).toLocaleString(language()) } });
     }
   });
 
@@ -606,17 +646,17 @@ export function createEditor(host) {
       return;
     }
     showLink(linkOfRace(at));
-    const title = (courseName(data) || "GALLOP") + ": the race";
+    const title = word("editor.calendarTitle", { course: courseName(data) || "GALLOP" });
     const name = "gallop-race-" + new Date(at).toISOString().slice(0, 16).replace(/[-:]/g, "") +
       ".ics";
     saveFile(name, calendarOf(location.href, at, title), "text/calendar");
-    say(`${name} saved: it puts the race in a calendar, with its link.`);
+    say("editor.said.calendar", { file: name });
   });
 
   byId("shipped", HTMLButtonElement).addEventListener("click", () => {
     show(host.shipped());
     host.setLink("");
-    say("Back to the shipped race, which is running.");
+    say("editor.said.shipped");
     host.play(copyData(data));
   });
 

@@ -9,15 +9,20 @@ import {
 
 /** @typedef {import("./types").RaceData} RaceData */
 
-/** Why a link cannot be read, in words for the visitor. */
+/**
+ * Why a link cannot be read, in words for the visitor: the key of the
+ * page's words (link.*) and their values, its message.
+ */
 export class LinkError extends Error {
   /**
-   * @param {string} message
+   * @param {string} key @param {import("./types").WordsValues} [values]
    * @param {"race" | "at"} part "at" when only the start time is at fault
    */
-  constructor(message, part = "race") {
-    super(message);
+  constructor(key, values = {}, part = "race") {
+    super(key);
     this.part = part;
+    /** Why, as words in the page's language. @type {import("./types").WordsRef} */
+    this.reason = { words: key, values };
   }
 }
 
@@ -39,13 +44,13 @@ export function toBase64Url(bytes) {
 /** @param {string} text */
 export function fromBase64Url(text) {
   if (!/^[A-Za-z0-9_-]*$/.test(text)) {
-    throw new LinkError("it holds characters that a race link never has");
+    throw new LinkError("link.characters");
   }
   let binary;
   try {
     binary = atob(text.replace(/-/g, "+").replace(/_/g, "/"));
   } catch (error) {
-    throw new LinkError("it is cut short");
+    throw new LinkError("link.cutShort");
   }
   return Uint8Array.from(binary, (c) => c.charCodeAt(0));
 }
@@ -115,17 +120,16 @@ function readRace(text, shipped) {
   try {
     race = JSON.parse(textOf(fromBase64Url(text.slice(linkPrefix.length))));
   } catch (error) {
-    throw new LinkError(error instanceof SyntaxError ? "its contents are garbled" :
-      error instanceof Error ? error.message : String(error));
+    throw error instanceof LinkError ? error : new LinkError("link.garbled");
   }
   if (race === null || typeof race !== "object" || race.v !== linkVersion) {
-    throw new LinkError("it was made by another version of this page");
+    throw new LinkError("link.version");
   }
   /** @type {{ course: unknown, field: unknown }} */
   const { course, field } = race;
   if (!Array.isArray(course) || course.length !== courseColumnCount ||
       !course.every((text) => isColumnText(text))) {
-    throw new LinkError("its course is not a course record");
+    throw new LinkError("link.course");
   }
   const data = copyData(shipped);
   data.course = course.map(bytesOf);
@@ -133,18 +137,18 @@ function readRace(text, shipped) {
   for (const what of courseNumbers) {
     const text = course[courseColumns[what]];
     if (!/^-?\d+$/.test(text) || !isWhole(Number(text), limits[what])) {
-      throw new LinkError("its course has no usable " + what);
+      throw new LinkError("link.courseNumber", { what: { words: `link.what.${what}` } });
     }
   }
   if (!Array.isArray(field) || field.length < 1 || field.length > maxRunners) {
-    throw new LinkError("its field does not hold 1 to " + maxRunners + " runners");
+    throw new LinkError("link.field", { most: maxRunners });
   }
   data.runners = field.map((/** @type {unknown} */ entry, index) => {
     const [name, ...numbers] = Array.isArray(entry) ? entry : [];
     if (!Array.isArray(entry) || entry.length !== 5 || !isColumnText(name) ||
         codePointCount(name) > maxNameLength ||
         !numbers.every((value, i) => isWhole(value, limits[fieldNumbers[i]]))) {
-      throw new LinkError("runner " + (index + 1) + " of its field cannot be read");
+      throw new LinkError("link.runner", { runner: index + 1 });
     }
     const runner = emptyRunner();
     setRunnerName(runner, name);
@@ -159,7 +163,7 @@ function readStartTime(text) {
   const time = text.slice(startTimePrefix.length);
   const at = /^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z$/.test(time) ? Date.parse(time) : NaN;
   if (!Number.isFinite(at) || startTimeText(at) !== time) {
-    throw new LinkError("its start time is not a UTC time such as 2026-12-24T17:00:00.000Z", "at");
+    throw new LinkError("link.startTime", {}, "at");
   }
   return at;
 }
@@ -177,15 +181,15 @@ export function readLink(hash, shipped) {
   const atText = parts.length > 0 && parts[0].startsWith(startTimePrefix) ?
     parts.shift() ?? null : null;
   if (raceText === null && atText === null) {
-    throw new LinkError("it does not start with “" + linkPrefix + "” or “" + startTimePrefix + "”");
+    throw new LinkError("link.start", { race: linkPrefix, at: startTimePrefix });
   }
   if (parts.length > 0) {
-    throw new LinkError("it has more after its " + (atText === null ? "race" : "start time"));
+    throw new LinkError(atText === null ? "link.moreAfterRace" : "link.moreAfterTime");
   }
   const race = raceText === null ? null : readRace(raceText, shipped);
   const at = atText === null ? null : readStartTime(atText);
   if (linkOf(race, at) !== hash) {
-    throw new LinkError("it has been changed since it was made");
+    throw new LinkError("link.changed");
   }
   return { race, at };
 }

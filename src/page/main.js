@@ -25,6 +25,7 @@ import { createSpeech } from "./speech.js";
 import { createSound } from "./sound.js";
 import { swatchesOf } from "./swatches.js";
 import { copyData, runnerName } from "./tables.js";
+import { offerLanguages, onLanguage, useLanguage, wantedLanguage } from "./words.js";
 
 const message = byId("message", HTMLElement);
 const again = byId("again", HTMLButtonElement);
@@ -38,9 +39,11 @@ function setState(state) {
   document.body.dataset.state = state;
 }
 
+// The program's own message, which it words in Japanese.
 /** @param {string} text */
 function showMessage(text) {
   message.textContent = text;
+  message.lang = "ja";
   message.hidden = false;
 }
 
@@ -53,10 +56,14 @@ function showRaceButton(button) {
   stop.disabled = button !== stop;
 }
 
+// The page's words come while the program loads.
+const worded = useLanguage(wantedLanguage());
 const screen = createScreen();
 const sound = createSound();
 listenForFiles();
 const program = await loadProgram(showMessage);
+await worded;
+offerLanguages(byId("language", HTMLSelectElement));
 const fetched = await fetchInto(program, dataFiles.concat(program.sheetPaths));
 const shipped = readPlaying(program);
 /** @type {Map<string, Uint8Array>} */
@@ -110,15 +117,26 @@ function resultCall() {
   return newest !== null && newest.result ? newest : null;
 }
 
+// The order on the board, whose line of where the pick came is made again
+// in the language the page changes to.
+/** @type {import("./types").Placed[]} */
+let boardOrder = [];
+
 /** @param {import("./types").Placed[]} order */
 function showBoard(order) {
   const call = resultCall();
   if (order.length === 0 || swatches === null || call === null) {
     return;
   }
+  boardOrder = order;
   board.show(order, swatches, raceDay.pickOutcome(order));
   captions.logged(call);
 }
+onLanguage(() => {
+  if (board.up && swatches !== null) {
+    board.show(boardOrder, swatches, raceDay.pickOutcome(boardOrder));
+  }
+});
 
 // With the result call the runners stand where they finish, and the board
 // comes up with them as they stand.

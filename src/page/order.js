@@ -1,6 +1,8 @@
 // The finishing order, by distance covered after the last tick; runners
 // that covered the same distance share a place, a dead heat.
 
+import { word } from "./words.js";
+
 /** @typedef {import("./types").Placed} Placed */
 
 /**
@@ -28,9 +30,14 @@ export function finishingOrder(records, startDistance, names) {
 export const deadHeat = (order, runner) =>
   order.some((other) => other !== runner && other.place === runner.place);
 
-/** @param {number} n 1 for "1st", 11 for "11th", 21 for "21st" */
-export function ordinal(n) {
-  const tens = n % 100;
-  const suffix = tens >= 11 && tens <= 13 ? "th" : ["th", "st", "nd", "rd"][n % 10] || "th";
-  return n + suffix;
-}
+/**
+ * A place in the page's language: "1st", "1er", "1着".
+ * @param {number} n
+ */
+export const ordinal = (n) => word("place", { count: n });
+
+/**
+ * The same as words that follow a change of language.
+ * @param {number} n @returns {import("./types").WordsRef}
+ */
+export const placeWords = (n) => ({ words: "place", values: { count: n } });

@@ -4,6 +4,7 @@
 
 import { byId, element } from "./dom.js";
 import { dataFiles } from "./racefiles.js";
+import { setWords } from "./words.js";
 
 /**
  * Takes the visitor's files from now on.
@@ -31,14 +32,17 @@ export function takeOwnFiles(program, shippedSheets, host) {
       }
       const own = found.filter((finding) => finding.sheet === sheet);
       if (own.length === 0) {
-        items.push(element("li", { className: "fine", "data-sheet": sheet,
-          text: `${sheet}: fine, it draws as laid out.` }));
+        const fine = element("li", { className: "fine", "data-sheet": sheet });
+        items.push(setWords(fine, "sheets.fine", { sheet }));
       }
+      // The checker's findings are the program's own, in English.
       for (const finding of own) {
-        const text = `${sheet} ${finding.text}${/[.!?]$/.test(finding.text) ? "" : "."}`;
+        const text = [`${sheet} `, element("span", { lang: "en",
+          text: finding.text + (/[.!?]$/.test(finding.text) ? "" : ".") })];
         items.push(element("li", { className: finding.blocking ? "blocking" : "note",
           "data-sheet": sheet }, finding.blocking ?
-          [element("strong", { className: "mark", text: "Blocking: " }), text] : [text]));
+          [setWords(element("strong", { className: "mark" }), "sheets.blocking"), " ", ...text] :
+          text));
       }
     }
     findingsList.replaceChildren(...items);
@@ -81,8 +85,7 @@ export function takeOwnFiles(program, shippedSheets, host) {
       }
     }
     if (dataTaken + sheetsTaken === 0) {
-      dropHint.textContent = "only files named courseDeta.txt, rival.txt, course.bmp, " +
-        "horse.bmp, uniform.bmp or gate.bmp are used";
+      setWords(dropHint, "files.onlyNamed");
       return;
     }
     if (dataTaken > 0) {

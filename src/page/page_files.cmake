@@ -11,7 +11,7 @@ set(GALLOP_PAGE_SOURCES
     main.js program.js clock.js screen.js dom.js order.js result.js racefiles.js ownfiles.js
     offline.js address.js tables.js link.js calendar.js editor.js picker.js swatches.js
     raceday.js clip.js captions.js speech.js board.js
-    sound.js)
+    sound.js words.js)
 set(GALLOP_PAGE_BUILT gallop.js gallop.wasm)
 set(GALLOP_PAGE_DATA
     deta/courseDeta.txt deta/rival.txt image/course.bmp image/horse.bmp image/uniform.bmp
@@ -23,6 +23,7 @@ set(GALLOP_PAGE_DATA
 set(GALLOP_PAGE_LATER_SOURCES clip-worker.js
     sound-player.js sound-worker.js sound-worklet.js sound-module.js
     night.html night/night.css night/night.js night/draw.js night/names.js night/programme.js
-    night/tote.js)
+    night/tote.js
+    words/en.js words/ja.js words/fr.js)
 set(GALLOP_PAGE_LATER_BUILT mediabunny.js
     gallop-sound.js gallop-sound.wasm image/gallop-256.png)

@@ -3,7 +3,8 @@
 // or Choose picks it.
 
 import { byId, element } from "./dom.js";
-import { coatName } from "./tables.js";
+import { coatWords } from "./tables.js";
+import { setLabel, setWords } from "./words.js";
 
 /** @typedef {import("./types").Kind} Kind */
 
@@ -24,13 +25,18 @@ export function createPicker(picture) {
    * @param {Kind} kind @param {number} value @param {boolean} checked
    */
   function choice(kind, value, checked) {
-    const text = kind === "coat" ? `${value} ${coatName(value)}` : String(value);
-    const input = element("input", { type: "radio", name: "picker-choice", value: String(value),
-      "aria-label": kind === "coat" ? `${coatName(value)} (${value})` : `Silks ${value}` });
+    const number = String(value);
+    const input = element("input", { type: "radio", name: "picker-choice", value: number });
+    const text = element("span", { className: "choice-text", text: number });
+    if (kind === "coat") {
+      setLabel(input, "picker.coat", { coat: coatWords(value), value: number });
+      setWords(text, "picker.coatChoice", { coat: coatWords(value), value: number });
+    } else {
+      setLabel(input, "picker.silks", { silks: number });
+    }
     input.checked = checked;
     return element("label", { className: "choice " + kind }, [input,
-      element("span", { className: "look" }, [picture(kind, value),
-        element("span", { className: "choice-text", text })])]);
+      element("span", { className: "look" }, [picture(kind, value), text])]);
   }
 
   choices.addEventListener("click", (event) => {

@@ -4,9 +4,10 @@
 // layer over it.
 
 import { byId, element, keep, kept } from "./dom.js";
-import { deadHeat, ordinal } from "./order.js";
+import { deadHeat, placeWords } from "./order.js";
 import { swatchImage } from "./swatches.js";
-import { coatName } from "./tables.js";
+import { coatWords } from "./tables.js";
+import { language, onLanguage, setWords, word } from "./words.js";
 
 /** @typedef {import("./types").CardRunner} CardRunner */
 /** @typedef {import("./types").Swatches} Swatches */
@@ -26,25 +27,42 @@ function duration(seconds) {
 }
 
 /**
- * In the visitor's own time: "17:00", or "17:00 on Thu 24 Dec" when it is
- * not today.
+ * In the visitor's own time, written the page language's way: "17:00", or
+ * "17:00 on Thu 24 Dec" when it is not today.
  * @param {number} at @param {number} now
  */
 function localTime(at, now) {
   const start = new Date(at);
-  const time = start.toLocaleTimeString([], start.getSeconds() === 0 ?
+  const time = start.toLocaleTimeString(language(), start.getSeconds() === 0 ?
     { hour: "2-digit", minute: "2-digit" } :
     { hour: "2-digit", minute: "2-digit", second: "2-digit" });
   if (start.toDateString() === new Date(now).toDateString()) {
     return time;
   }
-  return `${time} on ${start.toLocaleDateString([], { weekday: "short", day: "numeric", month: "short" })}`;
+  return word("raceday.timeOnDay", { time, day: start.toLocaleDateString(language(),
+    { weekday: "short", day: "numeric", month: "short" }) });
 }
 
-/** @param {{ name: string }} runner */
-const nameOf = (runner) => runner.name || "no name";
+/** @typedef {[key: string, values: import("./types").WordsValues]} Words */
+
+/**
+ * Puts `words` into `node`, or leaves it empty (null).
+ * @param {HTMLElement} node @param {Words | null} words
+ */
+function putWords(node, words) {
+  if (words !== null) {
+    setWords(node, ...words);
+  } else {
+    delete node.dataset.words;
+    node.textContent = "";
+  }
+}
+
+/** @param {{ name: string }} runner @returns {string | import("./types").WordsRef} */
+const nameOf = (runner) => runner.name || { words: "runner.noName" };
 /** @param {{ gate: number, name: string }} runner */
-const runnerText = (runner) => `${runner.gate} ${nameOf(runner)}`;
+const runnerWords = (runner) => ({ words: "raceday.runner",
+  values: { gate: String(runner.gate), name: nameOf(runner) } });
 
 /** @param {import("./types").RaceDayHost} host @returns {import("./types").RaceDay} */
 export function createRaceDay(host) {
@@ -68,12 +86,9 @@ export function createRaceDay(host) {
 
   function sayPick() {
     const runner = runners.find((r) => r.gate === pick);
-    if (runner === undefined) {
-      pickLine.textContent = open ? "Back a runner on the card before the gate opens." : "";
-    } else {
-      pickLine.textContent = open ? `You back ${runnerText(runner)}. You may change it until the gate opens.` :
-        `You back ${runnerText(runner)}.`;
-    }
+    putWords(pickLine, runner !== undefined ?
+      [open ? "raceday.pick.open" : "raceday.pick.closed", { runner: runnerWords(runner) }] :
+      open ? ["raceday.pick.none", {}] : null);
   }
 
   /** @param {number} gate */
@@ -108,18 +123,38 @@ export function createRaceDay(host) {
         swatchImage(swatches.coat(runner.coat), "", 0.4),
         swatchImage(swatches.silks(runner.silks), "", 1),
       ]),
-      element("span", { className: "card-name", text: nameOf(runner) }),
-      element("span", { className: "card-words",
-        text: `bracket ${runner.bracket}, ${coatName(runner.coat)}, silks ${runner.silks}` }),
+      runner.name ? element("span", { className: "card-name", text: runner.name }) :
+        setWords(element("span", { className: "card-name" }), "runner.noName"),
+      setWords(element("span", { className: "card-words" }), "raceday.card.looks",
+        { bracket: String(runner.bracket), coat: coatWords(runner.coat),
+          silks: String(runner.silks) }),
     ]);
   }
 
-  /** @param {import("./types").Placed[]} order */
-  function pickOutcome(order) {
+  /**
+   * Where the pick came; null without a pick.
+   * @param {import("./types").Placed[]} order @returns {Words | null}
+   */
+  function outcomeWords(order) {
     const runner = order.find((r) => r.gate === pick);
-    return runner === undefined ? "" : `Your pick, ${runnerText(runner)}, came ` +
-      `${deadHeat(order, runner) ? "joint " : ""}${ordinal(runner.place)} of ${order.length}.`;
+    return runner === undefined ? null :
+      [deadHeat(order, runner) ? "raceday.outcome.joint" : "raceday.outcome",
+        { runner: runnerWords(runner), place: placeWords(runner.place), count: order.length }];
   }
+
+  // The banner's words, made again when the language changes: the times in
+  // it are written the language's way.
+  /** @type {(() => Words) | null} */
+  let bannerWords = null;
+  /** @param {(() => Words) | null} words */
+  function showBanner(words) {
+    bannerWords = words;
+    banner.hidden = words === null;
+    if (words !== null) {
+      setWords(banner, ...words());
+    }
+  }
+  onLanguage(() => showBanner(bannerWords));
 
   /** @param {number} tick */
   function follow(tick) {
@@ -155,8 +190,8 @@ export function createRaceDay(host) {
       marker.hidden = true;
       card.hidden = true;
       cardRows.replaceChildren();
-      pickLine.textContent = "";
-      banner.hidden = true;
+      putWords(pickLine, null);
+      showBanner(null);
     },
 
     showCard(field, swatches, link) {
@@ -167,7 +202,7 @@ export function createRaceDay(host) {
       open = true;
       cardRows.replaceChildren(...runners.map((runner) => cardRow(runner, swatches)));
       card.disabled = false;
-      cardNote.textContent = "Pick one before the gate opens; you may change it until then.";
+      setWords(cardNote, "raceday.card.open");
       card.hidden = runners.length === 0;
       sayPick();
     },
@@ -178,7 +213,7 @@ export function createRaceDay(host) {
       }
       open = false;
       card.disabled = true;
-      cardNote.textContent = "The gate has opened: picks are closed.";
+      setWords(cardNote, "raceday.card.closed");
       sayPick();
     },
 
@@ -186,12 +221,12 @@ export function createRaceDay(host) {
 
     countdown(start, now) {
       if (start === null || now >= start) {
-        banner.hidden = true;
+        showBanner(null);
         return;
       }
       const seconds = Math.ceil((start - now) / 1000);
-      banner.textContent = `The gate opens in ${duration(seconds)}, at ${localTime(start, now)}`;
-      banner.hidden = false;
+      showBanner(() => ["raceday.countdown",
+        { left: duration(seconds), at: localTime(start, now) }]);
     },
 
     finished(order, rows) {
@@ -200,7 +235,7 @@ export function createRaceDay(host) {
       card.hidden = true;
       const box = card.parentElement;
       const mine = order.findIndex((runner) => runner.gate === pick);
-      pickLine.textContent = pickOutcome(order);
+      putWords(pickLine, outcomeWords(order));
       if (mine < 0) {
         if (box !== null) {
           box.scrollTop = 0;
@@ -214,11 +249,13 @@ export function createRaceDay(host) {
       rows[mine].setAttribute("aria-current", "true");
     },
 
-    pickOutcome,
+    pickOutcome(order) {
+      const words = outcomeWords(order);
+      return words === null ? "" : word(...words);
+    },
 
     ranBefore(at, now) {
-      banner.textContent = `This race ran at ${localTime(at, now)}: the result is below.`;
-      banner.hidden = false;
+      showBanner(() => ["raceday.ranBefore", { at: localTime(at, now) }]);
     },
   };
 }

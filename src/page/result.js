@@ -4,24 +4,22 @@
 import { byId, element } from "./dom.js";
 import { deadHeat } from "./order.js";
 import { swatchImage } from "./swatches.js";
-import { coatName } from "./tables.js";
+import { coatWords } from "./tables.js";
+import { setWords } from "./words.js";
 
 const table = byId("result-table", HTMLTableElement);
 const waiting = byId("result-waiting", HTMLElement);
 const hint = byId("result-hint", HTMLElement);
 
-// The panel's first line, true at each moment of a race.
-const hints = {
-  gate: "The runners in the gate. At the end of tick 700: every runner by the distance it covered.",
-  running: "The race is on. At the end of tick 700: every runner by the distance it covered.",
-  ended: "Every runner by the distance it covered, at the end of tick 700.",
-  stopped: "The race was ended before tick 700, so it has no finishing order.",
-};
-
-/** @param {keyof typeof hints} moment */
+/**
+ * The panel's first line, true at each moment of a race: the words
+ * result.hint.gate, .running, .ended or .stopped.
+ * @param {"gate" | "running" | "ended" | "stopped"} moment
+ */
 export function describeResult(moment) {
-  if (hint.textContent !== hints[moment]) {
-    hint.textContent = hints[moment];
+  const key = `result.hint.${moment}`;
+  if (hint.dataset.words !== key) {
+    setWords(hint, key);
   }
 }
 
@@ -44,14 +42,15 @@ export function showResult(order, swatches) {
     tr.classList.toggle("winner", runner.place === 1);
     const place = cell("place", String(runner.place));
     if (deadHeat(order, runner)) {
-      place.append(element("span", { className: "tie", text: " dead heat" }));
+      place.append(" ", setWords(element("span", { className: "tie" }), "board.deadHeat"));
     }
-    const coat = coatName(runner.coat);
+    const coat = coatWords(runner.coat);
+    const coatWorded = setWords(element("span"), coat.words, coat.values);
     const bracket = element("span", { className: "bracket-mark" },
       [swatchImage(swatches.bracket(runner.bracket), "", 0.5), String(runner.bracket)]);
     tr.append(place, cell("gate", String(runner.gate)), cell("bracket", bracket),
       cell("name", runner.name),
-      cell("coat", swatchImage(swatches.coat(runner.coat), coat, 0.4), " " + coat),
+      cell("coat", swatchImage(swatches.coat(runner.coat), coat, 0.4), " ", coatWorded),
       cell("silks", swatchImage(swatches.silks(runner.silks), "", 1), " " + runner.silks),
       cell("covered", String(runner.covered)));
     return tr;

@@ -3,6 +3,7 @@
 // cells are the ones the view reads for leftward travel.
 
 import { element } from "./dom.js";
+import { word } from "./words.js";
 
 /** @typedef {import("./program.js").Program} Program */
 /** @typedef {import("./types").Swatch} Swatch */
@@ -88,13 +89,19 @@ export function swatchesOf(program) {
 }
 
 /**
- * An <img>, or a plain mark when the sheet has no such cell.
- * @param {Swatch | null} swatch @param {string} label @param {number} scale
+ * An <img>, or a plain mark when the sheet has no such cell, its title
+ * naming it in the page's language (and again when the language changes).
+ * @param {Swatch | null} swatch @param {string | import("./types").WordsRef} label
+ * @param {number} scale
  */
 export function swatchImage(swatch, label, scale) {
   if (swatch === null) {
-    return element("span", { className: "swatch missing", text: "?",
-      title: label + " (not on the sheet)" });
+    const values = { what: label };
+    const mark = element("span", { className: "swatch missing", text: "?",
+      title: word("swatch.missing", values) });
+    mark.dataset.wordsTitle = "swatch.missing";
+    mark.dataset.wordsValues = JSON.stringify(values);
+    return mark;
   }
   return element("img", { className: "swatch", src: swatch.url, alt: "",
     width: String(Math.round(swatch.width * scale)),

@@ -9,6 +9,8 @@
 /** @typedef {import("./types").RunnerNumber} RunnerNumber */
 /** @typedef {import("./types").CourseNumber} CourseNumber */
 
+import { word } from "./words.js";
+
 const semicolon = 0x3b;
 const comma = 0x2c;
 const courseRecord = 5;
@@ -22,10 +24,23 @@ export const courseColumnCount = 10;
 export const courseNumbers = ["direction", "style", "section", "start"];
 // Record 5 when a course table has none.
 const defaultCourse = "Your course,6,0,1,6,1000,1200,400,30,18,";
-const coatNames = ["bay", "chestnut", "dark bay", "black", "grey", "palomino"];
+// The coats that have a name (coat.0 to coat.5 in the words); the others
+// are named by their number.
+const namedCoats = 6;
 
-/** @param {number} coat */
-export const coatName = (coat) => coatNames[coat] || "coat " + coat;
+/**
+ * A coat's name as words, for a text that names it: it is worded in the
+ * page's language when shown, and again when the language changes.
+ * @param {number} coat @returns {import("./types").WordsRef}
+ */
+export const coatWords = (coat) => (Number.isInteger(coat) && coat >= 0 && coat < namedCoats ?
+  { words: `coat.${coat}` } : { words: "coat.other", values: { coat: String(coat) } });
+
+/** A coat's name in the page's language now. @param {number} coat */
+export function coatName(coat) {
+  const { words, values } = coatWords(coat);
+  return word(words, values);
+}
 
 // What a value may be in the editor and in a link. The race copes with any
 // number, but these keep every sum well inside 32 bits; coats and silks
@@ -186,7 +201,7 @@ const runnerBaseSpeed = (runner) =>
 export function newRunner(number) {
   const runner = runnerFrom([]);
   setRunnerName(runner, "Runner " + number);
-  setRunnerNumber(runner, "coat", (number - 1) % coatNames.length);
+  setRunnerNumber(runner, "coat", (number - 1) % namedCoats);
   setRunnerNumber(runner, "silks", number - 1);
   setRunnerNumber(runner, "grade", 5);
   setRunnerNumber(runner, "adjust", 0);

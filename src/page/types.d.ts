@@ -338,14 +338,16 @@ export type Answer = { progress: number } | Made | { unsupported: true } | { fai
 
 /**
  * What the page sends the worker: the data files and sheets in its file
- * system, whether the browser has an AudioEncoder for the sound, and the
- * calls' language.
+ * system, whether the browser has an AudioEncoder for the sound, the
+ * calls' language, and the subtitle track's name in it (the worker itself
+ * has no words).
  */
 export interface Job {
   files: [string, Uint8Array][];
   sound: boolean;
   /** The calls' language: 0 English, 1 Japanese, 2 French. */
   language: number;
+  trackName: string;
 }
 
 // ---- The race's sound (sound.js, sound-player.js) ---------------------------
@@ -371,3 +373,25 @@ export interface Sound {
   race(race: SoundRace): void;
   end(): void;
 }
+
+// ---- The page's words (words.js) ------------------------------------------
+
+/** Words for a count: one text per plural category (Intl.PluralRules). */
+export interface PluralWords {
+  ordinal?: boolean;
+  zero?: string;
+  one?: string;
+  two?: string;
+  few?: string;
+  many?: string;
+  other: string;
+}
+/** An entry of a language's words: a text with {name} for each value, or a plural. */
+export type WordsEntry = string | PluralWords;
+/** Words inside words: a key and its values, worded in the language at the time. */
+export interface WordsRef {
+  words: string;
+  values?: WordsValues;
+}
+/** The values put into words: a string as it stands, a number written the language's way. */
+export type WordsValues = Record<string, string | number | WordsRef>;

@@ -126,6 +126,13 @@ async function pageIn(session, languages, profile = null) {
   await page.waitForFunction(() => document.body.dataset.state === "running", { polling: 50 });
   return page;
 }
+
+// Picks the page's language in its list, and waits for the page to be in it.
+async function pickLanguage(page, code) {
+  await page.select("#language", code);
+  await page.waitForFunction((wanted) => document.documentElement.lang === wanted, {}, code);
+}
+
 const callsLang = (page) => page.$eval("#calls", (log) =>
   [log.lang, document.getElementById("caption").lang, document.getElementById("language").value]);
 
@@ -146,7 +153,7 @@ suite.test("the language picked mid-race words the call up and every call after 
   const k = Math.floor(english.length / 2);
   await moveClocks([page], at(start, english[k].tick), english[k].tick);
   assert.equal((await shown(page)).caption, english[k].text);
-  await page.select("#language", "fr");
+  await pickLanguage(page, "fr");
   const now = await shown(page);
   assert.equal(now.caption, french[k].text, "the call up is said again in French");
   assert.equal(now.log.at(-1).text, english[k].text, "the log keeps what was said");
@@ -272,17 +279,19 @@ suite.test("Speak the calls: where the browser has no voice of the calls' langua
     await moveClocks([page], at(start, 101), 101);
     assert.deepEqual(await speakBox(page), { disabled: true, checked: false, note: noVoice,
       spoken: [] });
-    await page.select("#language", "ja");
+    await pickLanguage(page, "ja");
     assert.equal((await speakBox(page)).disabled, false, "a Japanese voice for Japanese calls");
     await page.click("#speak");
     const calls = vttCalls(recorderCaptions(runDir, "ja"));
     await moveClocks([page], at(start, 168), 168);
     assert.deepEqual((await speakBox(page)).spoken.at(-1),
       { text: calls[2].text, voice: "日本語 (test)", lang: "ja-JP" });
-    await page.select("#language", "fr");
-    assert.deepEqual(await speakBox(page), { disabled: true, checked: false, note: noVoice,
+    await pickLanguage(page, "fr");
+    // The page is in French now, and says so in French.
+    assert.deepEqual(await speakBox(page), { disabled: true, checked: false,
+      note: "Ce navigateur n’a pas de voix pour cette langue.",
       spoken: (await speakBox(page)).spoken });
     const name = await page.evaluate(() => document.getElementById("speak").labels[0]
       .textContent.replace(/\s+/g, " ").trim());
-    assert.equal(name, "Speak the calls");
+    assert.equal(name, "Commentaires à voix haute");
   });

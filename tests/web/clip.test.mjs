@@ -387,6 +387,7 @@ function browserTests(label, firefox) {
       await page.waitForFunction(() => document.body.dataset.state === "running",
         { timeout: 10000 });
       await page.select("#language", "ja");
+      await page.waitForFunction(() => document.documentElement.lang === "ja");
       await makeVideo(page);
       const offered = await offeredFile(page);
       checkFile(offered, { ...format, name: `gallop-${own.name}.` + format.extension },

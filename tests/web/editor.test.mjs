@@ -190,3 +190,37 @@ suite.test("a warned field still runs", async (session) => {
   await waitForState(page, "running", 10000);
   assert.match(await textOf(page, "#editor-status"), /running/);
 });
+
+// ---- Its words in another language -----------------------------------------
+
+// What the editor says: its explanations, options, status, invalid note,
+// advice and the first row's warnings and labels.
+const editorWords = (page) => page.$eval("#editor", (editor) => [
+  ...["#explain-direction", "#explain-style", "#explain-section", "#explain-start",
+    "#course-direction", "#course-section-error", "#editor-status", "#advice-list",
+    "#field tbody tr:first-child .warnings"].map((selector) =>
+    editor.querySelector(selector).textContent),
+  ...[...editor.querySelectorAll("#field tbody tr:first-child [aria-label]")].map((control) =>
+    control.getAttribute("aria-label")),
+]);
+
+suite.test("the editor's words follow a change of language without a reload, and come back " +
+  "as they were", async (session) => {
+  const page = await racePage(session);
+  await setSpeeds(page, ...warnings[0].slice(1, 3));
+  await setValue(page, `${row(1)} input.name`, "");
+  await setValue(page, "#course-section", "");
+  await page.click(`${row(3)} button.remove`);
+  const english = await editorWords(page);
+  assert.ok(english.some((text) => text.includes("(no name)")), JSON.stringify(english));
+  for (const [code, letters] of [["ja", /[\u3040-\u30ff\u4e00-\u9fff]/], ["fr", /[éèàçù’°\u202f]/]]) {
+    await setValue(page, "#language", code);
+    await page.waitForFunction((code) => document.documentElement.lang === code, {}, code);
+    const worded = await editorWords(page);
+    worded.forEach((text, i) => assert.ok(text !== english[i] && letters.test(text),
+      `${code}: ${JSON.stringify(text)} for ${JSON.stringify(english[i])}`));
+  }
+  await setValue(page, "#language", "en");
+  await page.waitForFunction(() => document.documentElement.lang === "en");
+  assert.deepEqual(await editorWords(page), english);
+});

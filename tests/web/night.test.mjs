@@ -137,6 +137,71 @@ suite.test("a night of drawn races, shown by the keyboard alone from the first c
   assert.match(sheet[0], /Race 1: Race 1/);
 });
 
+// Every word a visitor meets below `selector`: its text in view, the labels
+// and titles, and the lists' choices.
+const wordsInView = (page, selector) => page.$eval(selector, (root) => [root.innerText,
+  ...Array.from(root.querySelectorAll("[aria-label]"), (node) => node.getAttribute("aria-label")),
+  ...Array.from(root.querySelectorAll("[title]"), (node) => node.getAttribute("title")),
+  ...Array.from(root.querySelectorAll("option"), (node) => node.textContent)].join("\n"));
+
+suite.test("a browser that prefers Japanese gets the night in Japanese: no English but the names, " +
+  "its money the language's way, and French once chosen", async (session) => {
+  const page = await session.page({ clock: start, viewport: projector });
+  await page.evaluateOnNewDocument(() => {
+    Object.defineProperty(navigator, "languages", { get: () => ["ja-JP", "en-US"] });
+  });
+  await page.goto(`${session.origin}/night.html`);
+  await page.waitForFunction(() => document.body.dataset.ready === "true", { timeout: 30000 });
+  await setValue(page, "#night-currency", "JPY");
+  await setValue(page, "#night-race-count", "1");
+  await setValue(page, "#night-field-size", "4");
+  await page.click("#night-draw");
+  await page.waitForFunction(() => document.querySelectorAll(".night-race tbody tr").length === 4);
+  for (let gate = 1; gate <= 4; ++gate) {
+    await setValue(page, `.night-race tbody tr:nth-child(${gate}) td:nth-child(6) input`, String(gate));
+  }
+  await setValue(page, ".night-race tbody tr:nth-child(1) td:nth-child(6) input", "2.5");
+  // The names are the data's: the horses', the courses', the page's own and
+  // the languages' in their own words; nothing else is in Latin letters.
+  const names = await page.evaluate(() => [
+    ...Array.from(document.querySelectorAll(".night-race tbody td:nth-child(2) input"),
+      (input) => input.value),
+    ...Array.from(document.querySelectorAll(".night-race .night-grid select option"),
+      (option) => option.textContent),
+    "GALLOP", "English", "Français"]);
+  const english = (text) => names.reduce((left, name) => left.split(name).join(""), text)
+    .match(/[A-Za-z\u00c0-\u024f]+/g) || [];
+  const setup = await wordsInView(page, "#setup") + "\n" + await page.title();
+  assert.deepEqual(english(setup), [], "the programme");
+  assert.match(setup, /競馬ナイト[\s\S]*プログラム[\s\S]*第1レース[\s\S]*馬名[\s\S]*勝負服/);
+  assert.match(setup, /枚数は整数です。/, "a wrong number of tickets is said in Japanese");
+  await setValue(page, ".night-race tbody tr:nth-child(1) td:nth-child(6) input", "1");
+
+  await page.click("#night-start");
+  const card = await wordsInView(page, "#show-card");
+  assert.deepEqual(english(card), [], "the card");
+  assert.match(card, /第1レース　第1レース/);
+  await page.keyboard.press("Space");
+  await page.waitForFunction(() => document.body.dataset.state === "running");
+  const raceStart = await page.evaluate(() => performance.now() + performance.timeOrigin);
+  await moveClocks([page], raceStart + 702 * tickMs, 701);
+  const board = await page.$eval("#board-pick", (line) => line.innerText);
+  assert.match(board, /^(単勝の払戻金は1枚につき￥[\d,]+です。|同着。.*￥[\d,]+.*)$/,
+    "the dividend, in yen as Japanese writes it");
+  await page.keyboard.press("Space");
+  await page.waitForFunction(() => !document.getElementById("sheet").hidden);
+  const sheet = await wordsInView(page, "#sheet");
+  assert.deepEqual(english(sheet.replace(/courseDeta\.txt|rival\.txt/g, "")), [], "the results");
+
+  // Another language chosen words again what is on screen, money too.
+  await setValue(page, "#language", "fr");
+  await page.waitForFunction(() => document.documentElement.lang === "fr");
+  const french = await wordsInView(page, "#sheet");
+  assert.match(french, /Les résultats de la soirée/);
+  assert.match(french, /Course 1\u202f: Course 1/);
+  assert.match(french, /rapporte [\d\u202f]+\u00a0JPY/);
+});
+
 // The text of each page of a PDF.
 function pdfPages(file) {
   const count = Number(execFileSync("pdfinfo", [file]).toString().match(/^Pages:\s+(\d+)/m)[1]);

@@ -150,6 +150,26 @@ suite.test("at the end the result says where the pick finished and marks its row
   assert.equal((await late.$$("#result tr.picked")).length, 0, "no row is marked");
 });
 
+suite.test("in Japanese and then French the countdown, the pick and where it came are the " +
+  "language's own, times written its way, and each follows a change at once", async (session) => {
+  const page = await openAt(session, start - 4000);
+  await page.click('#race-card label[data-gate="7"]');
+  const said = async (code) => {
+    await page.select("#language", code);
+    await page.waitForFunction((wanted) => document.documentElement.lang === wanted, {}, code);
+    return { banner: await textOf(page, "#countdown"), pick: await pickLine(page) };
+  };
+  assert.deepEqual(await said("ja"), { banner: "発走まで 0:04（17:00 発走）",
+    pick: "本命は 7番 Maple Rumour です。ゲートが開くまで変えられます。" });
+  assert.deepEqual(await said("fr"), { banner: "Ouverture des stalles dans 0:04, à 17:00",
+    pick: "Vous jouez le n°\u00a07 Maple Rumour. Vous pouvez changer jusqu’à l’ouverture " +
+      "des stalles." });
+  await moveClocks([page], start + 21500, 701);
+  assert.match(await pickLine(page),
+    /^Votre cheval, le n°\u00a07 Maple Rumour, a terminé \d+(er|e)( ex æquo)? sur 18\.$/);
+  assert.match((await said("ja")).pick, /^あなたの本命 7番 Maple Rumour は 18頭中\d+着(（同着）)?でした。$/);
+});
+
 suite.test("opened after the end, a page shows the last frame, the result and a way to watch " +
   "again", async (session) => {
   const page = await openAt(session, start + 60000);

@@ -25,6 +25,8 @@
 #                          ffprobe and ffmpeg
 #      sound.test.mjs      the Sound button, and the samples the worklet plays
 #      captions.test.mjs   the race's calls: the caption, the log, speech
+#      words.test.mjs      the page's language: a pseudo-language at two
+#                          widths, a change of language mid-race
 #      board.test.mjs      the winner's board, a race day's hidden form, a page that holds still
 #    two files at a time (most tests wait on a race in real time, and each
 #    file has a browser of its own), every test on pages of its own, so that

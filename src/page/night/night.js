@@ -18,18 +18,23 @@ import { createScreen } from "../screen.js";
 import { createSound } from "../sound.js";
 import { createSpeech } from "../speech.js";
 import { swatchImage, swatchesOf } from "../swatches.js";
-import { bytesOf, coatName, maxRunners, textOf, writeTables } from "../tables.js";
+import { bytesOf, coatName, coatWords, maxRunners, textOf, writeTables } from "../tables.js";
+import {
+  language, offerLanguages, onLanguage, setLabel, setWords, useLanguage, wantedLanguage, word,
+} from "../words.js";
 import { cryptoWords, drawForm } from "./draw.js";
 import {
-  ProgrammeError, addRunner, courseOf, courseTitle, defaultFieldSize, defaultRaces, drawProgramme,
-  isProgrammeLink, programmeLink, removeRunner, programmeText, raceData, readProgramme,
-  readProgrammeLink,
+  ProgrammeError, addRunner, courseOf, courseTitle, defaultFieldSize, defaultNightTitle,
+  defaultRaceTitle, defaultRaces, drawProgramme, isProgrammeLink, programmeLink, removeRunner,
+  programmeText, raceData, readProgramme, readProgrammeLink,
 } from "./programme.js";
 import { currencyDigits, formatMoney, readMoney, readPercent, readTickets, settle } from "./tote.js";
 
 /** @typedef {import("./programme.js").Programme} Programme */
 /** @typedef {import("./programme.js").NightRace} NightRace */
 /** @typedef {import("../types").Placed} Placed */
+/** @typedef {import("../types").WordsRef} WordsRef */
+/** @typedef {import("../types").WordsValues} Values */
 /**
  * A race that has been run: its two data files as drawn, and its finishing
  * order (gate, name and place of each runner).
@@ -51,18 +56,39 @@ const showStatus = byId("show-status", HTMLElement);
 const sheet = byId("sheet", HTMLElement);
 const printed = byId("printed", HTMLElement);
 
-/** @param {string} text */
+/** @param {string} text as the program words it, or "" to take the message down */
 function showMessage(text) {
+  delete message.dataset.words;
   message.textContent = text;
   message.hidden = text === "";
 }
 
-const locale = () => navigator.language || "en";
+/** @param {unknown} error a ProgrammeError is worded in the page's language */
+function showError(error) {
+  if (error instanceof ProgrammeError) {
+    setWords(message, error.words, error.values);
+    message.hidden = false;
+  } else {
+    showMessage(String(error));
+  }
+}
+
+/**
+ * A text as the page shows it: words worded now, or the organiser's own.
+ * @param {string | WordsRef} text
+ */
+const shown = (text) => (typeof text === "string" ? text : word(text.words, text.values));
+
 const nextTask = () => new Promise((resolve) => setTimeout(resolve, 0));
 
 // ---- The program, the shipped files and the sheets ------------------------
 
+// The page's words come while the program loads; one language list is the
+// whole page's, the calls' as well.
+const wordsLoaded = useLanguage(wantedLanguage());
 const program = await loadProgram(showMessage);
+await wordsLoaded;
+offerLanguages(byId("language", HTMLSelectElement));
 await fetchInto(program, dataFiles.concat(program.sheetPaths));
 const shipped = readPlaying(program);
 for (let index = 0; index < program.sheetPaths.length; ++index) {
@@ -107,7 +133,7 @@ function loadKept() {
       return readProgramme(text);
     }
   } catch (error) {
-    showMessage(error instanceof ProgrammeError ? error.message : String(error));
+    showError(error);
   }
   return null;
 }
@@ -118,6 +144,26 @@ function keepAll() {
     keep(resultsKey, JSON.stringify(results));
   }
 }
+
+/**
+ * A new element whose text is the words of `key`.
+ * @template {keyof HTMLElementTagNameMap} K
+ * @param {K} tag @param {string} key @param {Values} [values]
+ * @param {Record<string, string>} [attributes]
+ */
+const worded = (tag, key, values, attributes = {}) => setWords(element(tag, attributes), key, values);
+
+// The titles a programme is drawn with are shown in the page's language;
+// any other is the organiser's, shown as typed.
+/** @param {Programme} night @returns {string | WordsRef} */
+const nightTitle = (night) =>
+  (night.title === defaultNightTitle ? { words: "night.defaultTitle" } : night.title);
+/** @param {NightRace} race @param {number} index @returns {string | WordsRef} */
+const raceTitle = (race, index) => (race.title === defaultRaceTitle(index) ?
+  { words: "night.race", values: { number: index + 1 } } : race.title);
+/** A race's heading: its number and its title. @param {NightRace} race @param {number} index */
+const raceHeading = (race, index) =>
+  /** @type {const} */ (["night.race.heading", { number: index + 1, title: raceTitle(race, index) }]);
 
 /** @param {Programme} next @param {boolean} keepResults */
 function useProgramme(next, keepResults = false) {
@@ -136,29 +182,33 @@ const titleInput = byId("night-title", HTMLInputElement);
 const dateInput = byId("night-date", HTMLInputElement);
 const currencyInput = byId("night-currency", HTMLSelectElement);
 
-/** @param {HTMLInputElement} input @param {string} error "" when the value is good */
+/** @param {HTMLInputElement} input @param {WordsRef | null} error null when the value is good */
 function markField(input, error) {
-  input.setAttribute("aria-invalid", String(error !== ""));
+  input.setAttribute("aria-invalid", String(error !== null));
   const note = input.nextElementSibling;
   if (note instanceof HTMLElement && note.classList.contains("invalid-note")) {
-    note.textContent = error;
-    note.hidden = error === "";
+    if (error === null) {
+      note.replaceChildren();
+    } else {
+      setWords(note, error.words, error.values);
+    }
+    note.hidden = error === null;
   }
 }
 
 /**
  * An input whose text is read by `read` when it changes: a good value goes
  * to `use`, a bad one is said at the field and changes nothing.
- * @param {string} label @param {string} value
- * @param {(text: string) => { value: number } | { error: string }} read
+ * @param {WordsRef} label @param {string} value
+ * @param {(text: string) => import("./tote.js").Reading} read
  * @param {(value: number) => void} use
  */
 function numberField(label, value, read, use) {
-  const input = element("input", { type: "text", inputmode: "decimal", value, "aria-label": label,
-    autocomplete: "off" });
+  const input = setLabel(element("input", { type: "text", inputmode: "decimal", value,
+    autocomplete: "off" }), label.words, label.values);
   input.addEventListener("input", () => {
     const got = read(input.value);
-    markField(input, "error" in got ? got.error : "");
+    markField(input, "error" in got ? got.error : null);
     if ("value" in got) {
       use(got.value);
       keepAll();
@@ -170,12 +220,12 @@ function numberField(label, value, read, use) {
 
 /**
  * A text input kept in the programme.
- * @param {string} label @param {string} value @param {number} length
+ * @param {WordsRef} label @param {string} value @param {number} length
  * @param {(value: string) => void} use
  */
 function textField(label, value, length, use) {
-  const input = element("input", { type: "text", value, maxlength: String(length),
-    "aria-label": label, autocomplete: "off" });
+  const input = setLabel(element("input", { type: "text", value, maxlength: String(length),
+    autocomplete: "off" }), label.words, label.values);
   input.addEventListener("input", () => {
     use(input.value.replace(/[,;\u0000-\u001f\u007f]/g, ""));
     keepAll();
@@ -184,16 +234,21 @@ function textField(label, value, length, use) {
 }
 
 /** @param {number} minor */
-const money = (minor) => formatMoney(minor, programme?.currency || "GBP", locale());
-const digits = () => currencyDigits(programme?.currency || "GBP", locale());
-/** @param {number} minor */
-const moneyText = (minor) => (minor / 10 ** digits()).toFixed(digits());
+const money = (minor) => formatMoney(minor, programme?.currency || "GBP", language());
+const digits = () => currencyDigits(programme?.currency || "GBP", language());
+/**
+ * A number as the organiser would type it back in the page's language:
+ * its decimal mark, no grouping (the readers take "." and ",").
+ * @param {number} value @param {number} [decimals] exactly, else as few as it needs
+ */
+const typed = (value, decimals) => new Intl.NumberFormat(language(), { useGrouping: false,
+  minimumFractionDigits: decimals, maximumFractionDigits: decimals ?? 20 }).format(value);
 
 /** @param {NightRace} race @param {number} index */
 function raceSetup(race, index) {
-  const number = index + 1;
-  const courseSelect = element("select", { "aria-label": "Race " + number + "'s course" },
-    courses.map((course, i) => element("option", { value: String(i), text: courseTitle(course) })));
+  const number = { number: index + 1 };
+  const courseSelect = setLabel(element("select", {}, courses.map((course, i) =>
+    element("option", { value: String(i), text: courseTitle(course) }))), "night.race.course", number);
   const chosen = courses.findIndex((course) => course.join() === race.course.join());
   if (chosen < 0) {
     courseSelect.prepend(element("option", { value: "own", text: courseTitle(race.course) }));
@@ -204,40 +259,44 @@ function raceSetup(race, index) {
     keepAll();
   });
   const rows = race.runners.map((runner, gate) => {
-    const coat = element("select", { "aria-label": "Coat of number " + (gate + 1) },
-      Array.from({ length: swatches.coatCount || 6 }, (_, i) =>
-        element("option", { value: String(i), text: coatName(i) })));
+    const runnerNumber = { number: gate + 1 };
+    const coat = setLabel(element("select", {},
+      Array.from({ length: swatches.coatCount || 6 }, (_, i) => {
+        const { words, values } = coatWords(i);
+        return setWords(element("option", { value: String(i) }), words, values);
+      })), "night.runner.coat", runnerNumber);
     coat.value = String(runner.coat);
     coat.addEventListener("change", () => {
       runner.coat = Number(coat.value);
       keepAll();
     });
-    const silks = element("input", { type: "number", min: "0", max: String(swatches.silksCount - 1),
-      step: "1", value: String(runner.silks), "aria-label": "Silks of number " + (gate + 1) });
+    const silks = setLabel(element("input", { type: "number", min: "0",
+      max: String(swatches.silksCount - 1), step: "1", value: String(runner.silks) }),
+    "night.runner.silks", runnerNumber);
     const silksPicture = element("span", { className: "silks-picture" },
-      [swatchImage(swatches.silks(runner.silks), "silks", 1)]);
+      [swatchImage(swatches.silks(runner.silks), word("night.swatch.silks"), 1)]);
     silks.addEventListener("input", () => {
       const value = Number(silks.value);
       if (Number.isInteger(value) && value >= 0 && value < swatches.silksCount) {
         runner.silks = value;
-        silksPicture.replaceChildren(swatchImage(swatches.silks(value), "silks", 1));
+        silksPicture.replaceChildren(swatchImage(swatches.silks(value), word("night.swatch.silks"), 1));
         keepAll();
       }
     });
     return element("tr", {}, [
       element("th", { scope: "row", text: String(gate + 1) }),
-      element("td", {}, [textField("Name of number " + (gate + 1), runner.name, 60,
-        (value) => { runner.name = value; })]),
+      element("td", {}, [textField({ words: "night.runner.name", values: runnerNumber }, runner.name,
+        60, (value) => { runner.name = value; })]),
       element("td", {}, [coat]),
       element("td", {}, [silksPicture, silks]),
-      element("td", {}, [textField("Owner of number " + (gate + 1), runner.owner, 60,
-        (value) => { runner.owner = value; })]),
-      element("td", {}, [numberField("Tickets sold on number " + (gate + 1),
+      element("td", {}, [textField({ words: "night.runner.owner", values: runnerNumber },
+        runner.owner, 60, (value) => { runner.owner = value; })]),
+      element("td", {}, [numberField({ words: "night.runner.tickets", values: runnerNumber },
         String(race.tote.tickets[gate]), readTickets, (value) => { race.tote.tickets[gate] = value; })]),
     ]);
   });
-  const add = element("button", { type: "button", text: "Add a runner" });
-  const remove = element("button", { type: "button", text: "Take off the last runner" });
+  const add = setWords(element("button", { type: "button" }), "night.race.addRunner");
+  const remove = setWords(element("button", { type: "button" }), "night.race.removeRunner");
   add.disabled = race.runners.length >= maxRunners || results[index] !== null;
   remove.disabled = race.runners.length <= 1 || results[index] !== null;
   // The race's rows made again; the focus stays on the button used, or on
@@ -265,23 +324,28 @@ function raceSetup(race, index) {
   remove.addEventListener("click", () =>
     refill(removeRunner(/** @type {Programme} */ (programme), index), 1));
   return element("fieldset", { className: "night-race" }, [
-    element("legend", { text: "Race " + number }),
+    worded("legend", "night.race", number),
     element("div", { className: "night-grid" }, [
-      element("label", { text: "Title" }), textField("Race " + number + "'s title", race.title, 80,
+      worded("label", "night.race.title"),
+      textField({ words: "night.race.titleOf", values: number }, shown(raceTitle(race, index)), 80,
         (value) => { race.title = value; }),
-      element("label", { text: "Time" }), textField("Race " + number + "'s time", race.time, 20,
+      worded("label", "night.race.time"),
+      textField({ words: "night.race.timeOf", values: number }, race.time, 20,
         (value) => { race.time = value; }),
-      element("label", { text: "Course" }), courseSelect,
-      element("label", { text: "Ticket price" }), numberField("Race " + number + "'s ticket price",
-        moneyText(race.tote.stake), (text) => readMoney(text, digits()),
+      worded("label", "night.race.courseLabel"), courseSelect,
+      worded("label", "night.race.price"),
+      numberField({ words: "night.race.priceOf", values: number },
+        typed(race.tote.stake / 10 ** digits(), digits()), (text) => readMoney(text, digits()),
         (value) => { race.tote.stake = value; }),
-      element("label", { text: "House share, %" }), numberField("Race " + number + "'s house share",
-        String(race.tote.houseBasisPoints / 100), readPercent,
+      worded("label", "night.race.house"),
+      numberField({ words: "night.race.houseOf", values: number },
+        typed(race.tote.houseBasisPoints / 100), readPercent,
         (value) => { race.tote.houseBasisPoints = value; }),
     ]),
     element("div", { className: "table-box" }, [element("table", { className: "night-field" }, [
-      element("thead", {}, [element("tr", {}, ["No.", "Name", "Coat", "Silks", "Owner",
-        "Tickets sold"].map((text) => element("th", { scope: "col", text })))]),
+      element("thead", {}, [element("tr", {}, ["night.field.number", "night.field.name",
+        "night.field.coat", "night.field.silks", "night.field.owner", "night.field.tickets"]
+        .map((key) => worded("th", key, undefined, { scope: "col" })))]),
       element("tbody", {}, rows),
     ])]),
     element("div", { className: "actions field-size" }, [add, remove]),
@@ -292,7 +356,7 @@ function fillSetup() {
   if (programme === undefined) {
     return;
   }
-  titleInput.value = programme.title;
+  titleInput.value = shown(nightTitle(programme));
   dateInput.value = programme.date;
   currencyInput.value = programme.currency;
   byId("night-race-count", HTMLInputElement).value = String(programme.races.length);
@@ -322,12 +386,12 @@ currencyInput.addEventListener("change", () => {
 });
 
 byId("night-draw", HTMLButtonElement).addEventListener("click", () => {
-  if (results.some((result) => result !== null) &&
-      !confirm("Races of this night have been run. Draw a new programme and forget their results?")) {
+  if (results.some((result) => result !== null) && !confirm(word("night.confirm.redraw"))) {
     return;
   }
-  useProgramme(drawn());
-  status.textContent = "A new programme is drawn: " + programme?.races.length + " races.";
+  const next = drawn();
+  useProgramme(next);
+  setWords(status, "night.status.drawn", { count: next.races.length });
 });
 
 byId("night-save", HTMLButtonElement).addEventListener("click", () => {
@@ -345,9 +409,9 @@ loadInput.addEventListener("change", async () => {
   try {
     useProgramme(readProgramme(await file.text()));
     showMessage("");
-    status.textContent = "The programme of " + file.name + " is loaded.";
+    setWords(status, "night.status.loaded", { file: file.name });
   } catch (error) {
-    showMessage(error instanceof ProgrammeError ? error.message : String(error));
+    showError(error);
   }
 });
 byId("night-share", HTMLButtonElement).addEventListener("click", () => {
@@ -362,22 +426,40 @@ byId("night-share", HTMLButtonElement).addEventListener("click", () => {
 
 // ---- The printed programme ----------------------------------------------------
 
+/** A race's time and course, as the card and the programme give them. @param {NightRace} race */
+const where = (race) => [race.time, courseTitle(race.course)].filter((part) => part).join(" · ");
+
+/**
+ * The night's date as the page's language writes it, when it is a date as
+ * the date field gives it; any other text as it is.
+ * @param {string} date
+ */
+function dateText(date) {
+  const day = new Date(date + "T00:00:00Z");
+  return /^\d{4}-\d{2}-\d{2}$/.test(date) && !Number.isNaN(day.getTime()) ?
+    new Intl.DateTimeFormat(language(), { dateStyle: "long", timeZone: "UTC" }).format(day) : date;
+}
+
 /** @param {NightRace} race @param {number} index */
 function printedRace(race, index) {
   return element("section", { className: "printed-race" }, [
-    element("h2", { text: "Race " + (index + 1) + ": " + race.title }),
-    element("p", { text: [race.time, courseTitle(race.course)].filter((part) => part).join(" · ") }),
+    worded("h2", ...raceHeading(race, index)),
+    element("p", { text: where(race) }),
     element("table", {}, [
-      element("thead", {}, [element("tr", {}, ["No.", "Silks", "Coat", "Horse", "Owner"].map((text) =>
-        element("th", { scope: "col", text })))]),
-      element("tbody", {}, race.runners.map((runner, gate) => element("tr", {}, [
-        element("td", { className: "printed-number", text: String(gate + 1) }),
-        element("td", {}, [swatchImage(swatches.silks(runner.silks), "silks", 1)]),
-        element("td", {}, [swatchImage(swatches.coat(runner.coat), coatName(runner.coat), 1),
-          " " + coatName(runner.coat)]),
-        element("td", { text: runner.name }),
-        element("td", { text: runner.owner }),
-      ]))),
+      element("thead", {}, [element("tr", {}, ["night.field.number", "night.field.silks",
+        "night.field.coat", "night.field.horse", "night.field.owner"]
+        .map((key) => worded("th", key, undefined, { scope: "col" })))]),
+      element("tbody", {}, race.runners.map((runner, gate) => {
+        const coat = coatWords(runner.coat);
+        return element("tr", {}, [
+          element("td", { className: "printed-number", text: String(gate + 1) }),
+          element("td", {}, [swatchImage(swatches.silks(runner.silks), word("night.swatch.silks"), 1)]),
+          element("td", {}, [swatchImage(swatches.coat(runner.coat), coatName(runner.coat), 1), " ",
+            worded("span", coat.words, coat.values)]),
+          element("td", { text: runner.name }),
+          element("td", { text: runner.owner }),
+        ]);
+      })),
     ]),
   ]);
 }
@@ -387,9 +469,9 @@ function print(what) {
   if (what === "programme" && programme !== undefined) {
     printed.replaceChildren(
       element("section", { className: "printed-cover" }, [
-        element("h1", { text: programme.title }),
-        element("p", { text: programme.date }),
-        element("p", { text: programme.races.length + " races" }),
+        element("h1", { text: shown(nightTitle(programme)) }),
+        element("p", { text: dateText(programme.date) }),
+        worded("p", "night.print.races", { count: programme.races.length }),
       ]),
       ...programme.races.map(printedRace));
   }
@@ -423,20 +505,23 @@ function dividendLine(index, result) {
     return "";
   }
   if (settlement.noWinningTicket) {
-    return "No ticket was sold on the winner: everything goes to the funds (" +
-      money(settlement.toFunds) + ").";
+    return word("night.dividend.none", { amount: money(settlement.toFunds) });
   }
   const paid = settlement.winners.filter((winner) => winner.tickets > 0);
   if (settlement.winners.length === 1) {
-    return "Each winning ticket pays " + money(paid[0].dividend) + ".";
+    return word("night.dividend.one", { amount: money(paid[0].dividend) });
   }
-  return "Dead heat: " + paid.map((winner) => "number " + winner.number + " pays " +
-    money(winner.dividend)).join(", ") + " a ticket.";
+  return word("night.dividend.deadHeat", { payouts: new Intl.ListFormat(language(),
+    { type: "unit", style: "long" }).format(paid.map((winner) => word("night.dividend.payout",
+    { number: String(winner.number), amount: money(winner.dividend) }))) });
 }
 
+/** @param {string[]} parts as the page's language lists them: "A and B" */
+const together = (parts) => new Intl.ListFormat(language(), { type: "conjunction" }).format(parts);
+
 /** @param {RunRace} result @param {number} place */
-const placed = (result, place) => result.order.filter((runner) => runner.place === place)
-  .map((runner) => runner.gate + " " + runner.name).join(" and ");
+const placed = (result, place) => together(result.order.filter((runner) => runner.place === place)
+  .map((runner) => runner.gate + " " + runner.name));
 
 function fillSheet() {
   const body = byId("sheet-table", HTMLTableElement).tBodies[0];
@@ -454,9 +539,9 @@ function fillSheet() {
       return button;
     });
     return element("tr", {}, [
-      element("th", { scope: "row", text: "Race " + (Number(index) + 1) + ": " + race.title }),
+      worded("th", ...raceHeading(race, Number(index)), { scope: "row" }),
       ...[1, 2, 3].map((place) => element("td", { text: placed(done, place) })),
-      element("td", { text: owners.join(" and ") }),
+      element("td", { text: together(owners) }),
       element("td", { text: dividendLine(Number(index), done) }),
       element("td", {}, files),
     ]);
@@ -467,15 +552,18 @@ byId("sheet-download", HTMLButtonElement).addEventListener("click", () => {
   if (programme === undefined) {
     return;
   }
-  const lines = [programme.title + (programme.date ? ", " + programme.date : ""), ""];
+  const title = shown(nightTitle(programme));
+  const lines = [programme.date ? word("night.results.titleAndDate",
+    { title, date: dateText(programme.date) }) : title, ""];
   results.forEach((result, index) => {
     if (result === null) {
       return;
     }
     const race = /** @type {Programme} */ (programme).races[index];
-    lines.push("Race " + (index + 1) + ": " + race.title);
+    lines.push(word(...raceHeading(race, index)));
     for (const place of [1, 2, 3]) {
-      lines.push("  " + ordinal(place) + ": " + placed(result, place));
+      lines.push("  " + word("night.results.place", { place: ordinal(place),
+        runners: placed(result, place) }));
     }
     const line = dividendLine(index, result);
     lines.push(...(line ? ["  " + line] : []), "");
@@ -497,6 +585,8 @@ let current = 0;
 let names = [];
 /** @type {import("../types").RaceData | null} */
 let running = null;
+/** @type {Placed[]} the finishing order the board shows, if any */
+let boardOrder = [];
 
 const raceTime = raceClock(program, {
   beforePass: () => screen.fitIfRatioChanged(),
@@ -520,23 +610,24 @@ function showCard() {
   card.hidden = false;
   document.body.dataset.show = "card";
   card.replaceChildren(
-    element("p", { className: "card-night", text: programme.title }),
-    element("h2", { text: "Race " + (current + 1) + ": " + race.title }),
-    element("p", { className: "card-where",
-      text: [race.time, courseTitle(race.course)].filter((part) => part).join(" · ") }),
+    element("p", { className: "card-night", text: shown(nightTitle(programme)) }),
+    worded("h2", ...raceHeading(race, current)),
+    element("p", { className: "card-where", text: where(race) }),
     element("ol", { className: "card-field" }, race.runners.map((runner, gate) =>
       element("li", {}, [
         element("span", { className: "card-number", text: String(gate + 1) }),
-        swatchImage(swatches.silks(runner.silks), "silks", 2),
+        swatchImage(swatches.silks(runner.silks), word("night.swatch.silks"), 2),
         swatchImage(swatches.coat(runner.coat), coatName(runner.coat), 1),
         element("span", { className: "card-name" }, [runner.name,
           ...(runner.owner ? [element("span", { className: "card-owner", text: runner.owner })] : [])]),
       ]))),
   );
-  go.textContent = result === null ? "Off" : "Next";
-  showStatus.textContent = result === null ? "Race " + (current + 1) + " of " +
-    programme.races.length + ": Space or Enter for the off." :
-    "Race " + (current + 1) + " has been run.";
+  setWords(go, result === null ? "night.show.off" : "night.show.next");
+  if (result === null) {
+    setWords(showStatus, "night.show.ready", { number: current + 1, count: programme.races.length });
+  } else {
+    setWords(showStatus, "night.show.run", { number: current + 1 });
+  }
 }
 
 function off() {
@@ -550,9 +641,10 @@ function off() {
   names = race.runners.map((runner) => runner.name);
   captions.clear();
   board.clear();
+  boardOrder = [];
   screen.forgetTick();
   if (!program.start()) {
-    showStatus.textContent = "This race could not start.";
+    setWords(showStatus, "night.show.notStarted");
     return;
   }
   mode = "race";
@@ -564,8 +656,8 @@ function off() {
   raceTime.begin(null);
   sound.race({ start: raceTime.startTime(), lastTick: program.lastTick,
     files: readFiles(program, dataFiles) });
-  showStatus.textContent = "Race " + (current + 1) + " is running.";
-  go.textContent = "Next";
+  setWords(showStatus, "night.show.running", { number: current + 1 });
+  setWords(go, "night.show.next");
   go.disabled = true;
   raceTime.run();
 }
@@ -590,15 +682,24 @@ function endRace(now) {
   results[current] = result;
   keepAll();
   fillSheet();
-  board.show(order, swatches, dividendLine(current, result),
-    programme.races[current].runners.map((runner) => runner.owner));
+  boardOrder = order;
+  showBoard();
   mode = "result";
   document.body.dataset.state = "ended";
   go.disabled = false;
-  go.textContent = current + 1 < programme.races.length ? "Next race" : "The night's results";
-  showStatus.textContent = "Race " + (current + 1) + " has been run. Space or Enter for " +
-    (current + 1 < programme.races.length ? "the next race's card." : "the night's results.");
+  const last = current + 1 === programme.races.length;
+  setWords(go, last ? "night.show.results" : "night.show.nextRace");
+  setWords(showStatus, last ? "night.show.runLast" : "night.show.runNext", { number: current + 1 });
   go.focus({ preventScroll: true });
+}
+
+// The board of the race just run, its dividend line in the page's language.
+function showBoard() {
+  if (programme !== undefined && boardOrder.length > 0) {
+    const result = /** @type {RunRace} */ (results[current]);
+    board.show(boardOrder, swatches, dividendLine(current, result),
+      programme.races[current].runners.map((runner) => runner.owner));
+  }
 }
 
 function forward() {
@@ -632,6 +733,7 @@ function enterShow() {
   const next = results.findIndex((result) => result === null);
   current = next < 0 ? programme.races.length - 1 : next;
   document.body.dataset.mode = "show";
+  placeLanguage(true);
   show.hidden = false;
   byId("setup", HTMLElement).hidden = true;
   showCard();
@@ -646,7 +748,9 @@ function leaveShow() {
     document.exitFullscreen().catch(() => {});
   }
   board.clear();
+  boardOrder = [];
   document.body.dataset.mode = "setup";
+  placeLanguage(false);
   delete document.body.dataset.show;
   show.hidden = true;
   byId("setup", HTMLElement).hidden = false;
@@ -654,12 +758,25 @@ function leaveShow() {
   (sheet.hidden ? byId("night-start", HTMLButtonElement) : sheet).focus?.({ preventScroll: true });
 }
 
+// The page's one language list sits in the programme's header, and among
+// the host's buttons while the show is on.
+const languageBox = byId("language-box", HTMLElement);
+const languageHome = /** @type {HTMLElement} */ (languageBox.parentElement);
+/** @param {boolean} inShow */
+function placeLanguage(inShow) {
+  if (inShow) {
+    byId("captions", HTMLButtonElement).after(languageBox);
+  } else {
+    languageHome.append(languageBox);
+  }
+}
+
 function toggleFullScreen() {
   if (document.fullscreenElement !== null) {
     document.exitFullscreen().catch(() => {});
   } else {
     show.requestFullscreen().catch(() => {
-      showStatus.textContent = "This browser did not go to full screen.";
+      setWords(showStatus, "night.show.noFullScreen");
     });
   }
 }
@@ -696,6 +813,19 @@ document.addEventListener("keydown", (event) => {
 });
 
 // ---- Opening the night ------------------------------------------------------------
+
+// What the scripts wrote follows a change of language: the programme's
+// fields (their drawn titles and typed numbers), the results, the card and
+// the board are made again.
+onLanguage(() => {
+  fillSetup();
+  fillSheet();
+  if (!show.hidden && mode === "card") {
+    showCard();
+  } else if (mode === "result") {
+    showBoard();
+  }
+});
 
 const opened = loadKept();
 if (opened !== null) {

@@ -37,8 +37,26 @@ const defaultHouse = 2000;
 const maxTickets = 100000;
 const maxStake = 100000000;
 
-/** Why a programme's file or link cannot be read, in words for the organiser. */
-export class ProgrammeError extends Error {}
+/**
+ * Why a programme's file or link cannot be read, as words for the organiser:
+ * the key of the words (also the message) and their values, worded when
+ * shown, in the page's language at the time.
+ */
+export class ProgrammeError extends Error {
+  /** @param {string} words @param {import("../types").WordsValues} [values] */
+  constructor(words, values = {}) {
+    super(words);
+    this.words = words;
+    this.values = values;
+  }
+}
+
+// The titles a drawn programme gives, kept as they are in its file and
+// link whatever the page's language, so that any page reads them back; the
+// page shows them in its language.
+export const defaultNightTitle = "Race night";
+/** @param {number} index */
+export const defaultRaceTitle = (index) => "Race " + (index + 1);
 
 /** @param {number} size @returns {ToteEntry} */
 export const emptyTote = (size) =>
@@ -84,7 +102,7 @@ export function drawProgramme(words, how) {
       return { name: name(), coat: below(words, how.coats), silks, owner: "" };
     });
     return {
-      title: "Race " + (index + 1),
+      title: defaultRaceTitle(index),
       time: startTimeOf(index),
       course: how.courses[below(words, how.courses.length)].slice(),
       runners,
@@ -92,7 +110,7 @@ export function drawProgramme(words, how) {
     };
   });
   return {
-    title: how.title ?? "Race night",
+    title: how.title ?? defaultNightTitle,
     date: how.date ?? "",
     currency: how.currency ?? "GBP",
     races,
@@ -221,11 +239,11 @@ export function readProgrammeLink(hash) {
   try {
     text = textOf(fromBase64Url(hash.slice(linkPrefix.length)));
   } catch (error) {
-    throw new ProgrammeError("The link to this night has been cut short or changed.");
+    throw new ProgrammeError("night.link.cut");
   }
   const programme = readProgramme(text);
   if (programmeLink(programme) !== hash) {
-    throw new ProgrammeError("The link to this night has been changed since it was made.");
+    throw new ProgrammeError("night.link.changed");
   }
   return programme;
 }
@@ -250,33 +268,34 @@ export function readProgramme(text) {
   try {
     value = JSON.parse(text);
   } catch (error) {
-    throw new ProgrammeError("This is not a race night's file.");
+    throw new ProgrammeError("night.file.notNight");
   }
-  const fail = (/** @type {string} */ what) => {
-    throw new ProgrammeError("This race night's file cannot be read: " + what + ".");
+  /** @param {string} what the words of what is wrong @param {import("../types").WordsValues} [values] */
+  const fail = (what, values = {}) => {
+    throw new ProgrammeError("night.file.unreadable", { why: { words: what, values } });
   };
   if (!hasKeys(value, [fileMark, "title", "date", "currency", "races"]) ||
       value[fileMark] !== fileVersion) {
-    return fail("it is not a programme of this page's");
+    return fail("night.file.notProgramme");
   }
   const { title, date, currency, races } = value;
   if (!isText(title, maxTitleLength) || !isText(date, 40) || typeof currency !== "string" ||
       !/^[A-Z]{3}$/.test(currency)) {
-    return fail("its title, date or currency");
+    return fail("night.file.heading");
   }
   if (!Array.isArray(races) || races.length < 1 || races.length > maxRaces) {
-    return fail("it does not hold 1 to " + maxRaces + " races");
+    return fail("night.file.raceCount", { most: maxRaces });
   }
   return {
     title, date, currency,
     races: races.map((/** @type {unknown} */ race, index) => {
-      const where = "race " + (index + 1);
+      const where = { number: index + 1 };
       if (!hasKeys(race, ["title", "time", "course", "runners", "tote"])) {
-        return fail(where + " holds something a race does not");
+        return fail("night.file.raceExtra", where);
       }
       const { course, runners, tote } = race;
       if (!isText(race.title, maxTitleLength) || !isText(race.time, 20)) {
-        return fail(where + "'s title or time");
+        return fail("night.file.raceTitle", where);
       }
       if (!Array.isArray(course) || course.length !== courseColumnCount ||
           !course.every((column) => isText(column, 200)) ||
@@ -285,10 +304,10 @@ export function readProgramme(text) {
             return /^-?\d+$/.test(column) &&
               isWhole(Number(column), limits[what][0], limits[what][1]);
           })) {
-        return fail(where + "'s course");
+        return fail("night.file.raceCourse", where);
       }
       if (!Array.isArray(runners) || runners.length < 1 || runners.length > maxRunners) {
-        return fail(where + " does not hold 1 to " + maxRunners + " runners");
+        return fail("night.file.runnerCount", { ...where, most: maxRunners });
       }
       const field = runners.map((/** @type {unknown} */ runner) => {
         if (!hasKeys(runner, ["name", "coat", "silks", "owner"]) ||
@@ -296,7 +315,7 @@ export function readProgramme(text) {
             !isText(runner.owner, maxNameLength) ||
             !isWhole(runner.coat, limits.coat[0], limits.coat[1]) ||
             !isWhole(runner.silks, limits.silks[0], limits.silks[1])) {
-          return fail("a runner of " + where);
+          return fail("night.file.runner", where);
         }
         return { name: runner.name, coat: runner.coat, silks: runner.silks, owner: runner.owner };
       });
@@ -304,7 +323,7 @@ export function readProgramme(text) {
           !Array.isArray(tote.tickets) || tote.tickets.length !== field.length ||
           !tote.tickets.every((count) => isWhole(count, 0, maxTickets)) ||
           !isWhole(tote.stake, 0, maxStake) || !isWhole(tote.houseBasisPoints, 0, 10000)) {
-        return fail(where + "'s tote");
+        return fail("night.file.raceTote", where);
       }
       return {
         title: race.title,

@@ -44,7 +44,12 @@ export const MAX_STAKE_MINOR = 1_000_000_000;
  *   there is no winner), so the whole pool goes to the funds
  * @property {WinnerPayout[]} winners in the order given
  */
-/** @typedef {{ value: number } | { error: string }} Reading */
+/**
+ * What a reader makes of a text: its value, or what is wrong with it as
+ * words (a key of the night's words and its values), for the page to word
+ * in its language.
+ * @typedef {{ value: number } | { error: import("../types").WordsRef }} Reading
+ */
 
 /**
  * Settles one race. The house's share is rounded down to the coin; in a dead
@@ -100,7 +105,8 @@ function checkWhole(value, most, what) {
   }
 }
 
-const grouped = (/** @type {number} */ n) => n.toLocaleString("en");
+/** @param {string} words @param {import("../types").WordsValues} [values] @returns {Reading} */
+const wrong = (words, values) => ({ error: values === undefined ? { words } : { words, values } });
 
 /**
  * Reads a number of tickets: digits only, spaces around them allowed.
@@ -110,9 +116,9 @@ export function readTickets(text) {
   const read = readDecimal(text, 0, MAX_TICKETS);
   switch (read.kind) {
     case "value": return { value: read.value };
-    case "decimals": return { error: "Tickets are whole: enter a number with no decimal mark." };
-    case "large": return { error: `Enter at most ${grouped(MAX_TICKETS)} tickets.` };
-    default: return { error: "Enter a whole number of tickets, 0 or more." };
+    case "decimals": return wrong("tote.tickets.decimals");
+    case "large": return wrong("tote.tickets.large", { most: MAX_TICKETS });
+    default: return wrong("tote.tickets.invalid");
   }
 }
 
@@ -133,16 +139,12 @@ export function readMoney(text, fractionDigits) {
   const read = readDecimal(text, fractionDigits, most);
   switch (read.kind) {
     case "value": return { value: read.value };
-    case "negative": return { error: "The amount cannot be negative." };
-    case "decimals": return {
-      error: fractionDigits === 0 ? "This currency has no decimals: enter a whole amount." :
-        `Enter at most ${fractionDigits} decimal${fractionDigits > 1 ? "s" : ""} for this currency.`,
-    };
-    case "large": return { error: `Enter an amount of at most ${grouped(most / scale)}.` };
-    default: return {
-      error: fractionDigits === 0 ? "Enter an amount in whole units, such as 500." :
-        `Enter an amount such as 2 or ${(2.5).toFixed(fractionDigits)}.`,
-    };
+    case "negative": return wrong("tote.money.negative");
+    case "decimals": return fractionDigits === 0 ? wrong("tote.money.noDecimals") :
+      wrong("tote.money.decimals", { count: fractionDigits });
+    case "large": return wrong("tote.money.large", { most: most / scale });
+    default: return fractionDigits === 0 ? wrong("tote.money.whole") :
+      wrong("tote.money.example", { example: (2.5).toFixed(fractionDigits) });
   }
 }
 
@@ -155,9 +157,9 @@ export function readPercent(text) {
   const read = readDecimal(text.replace(/\s*%\s*$/, ""), 2, 10_000);
   switch (read.kind) {
     case "value": return { value: read.value };
-    case "decimals": return { error: "Enter the percentage with at most 2 decimals." };
-    case "large": return { error: "Enter a percentage of at most 100." };
-    default: return { error: "Enter a percentage from 0 to 100, such as 10 or 12.5." };
+    case "decimals": return wrong("tote.percent.decimals");
+    case "large": return wrong("tote.percent.large");
+    default: return wrong("tote.percent.invalid");
   }
 }
 

@@ -3,6 +3,9 @@
 import assert from "node:assert/strict";
 import { test } from "node:test";
 import { calendarOf } from "../../../src/page/calendar.js";
+import { wordsIn } from "../support/words.mjs";
+
+await wordsIn("en");
 
 const at = Date.UTC(2026, 11, 24, 17, 0, 0);
 const url = "https://example.org/gallop/#at=2026-12-24T17:00:00.000Z";
@@ -32,4 +35,21 @@ test("one race keeps one identity; another race has its own", () => {
   assert.equal(uid(url, at), uid(url, at));
   assert.notEqual(uid(url, at), uid(url + "x", at));
   assert.notEqual(uid(url, at), uid(url, at + 60000));
+});
+
+test("the event's words are in the page's language at the time it is made", async () => {
+  for (const [code, description] of [
+    ["en", "DESCRIPTION;LANGUAGE=en:The gate opens at the start. Watch it here: " + url],
+    ["ja", "DESCRIPTION;LANGUAGE=ja:発走時刻にゲートが開きます。こちらで観戦できます：" + url],
+    ["fr", "DESCRIPTION;LANGUAGE=fr:Les stalles s’ouvrent à l’heure du départ. Regardez la " +
+      "course ici\u202f: " + url],
+  ]) {
+    await wordsIn(code);
+    const lines = calendarOf(url, at, "x").split("\r\n");
+    const start = lines.findIndex((line) => line.startsWith("DESCRIPTION"));
+    const unfolded = [lines[start], ...lines.slice(start + 1).filter((line) => line.startsWith(" "))
+      .map((line) => line.slice(1))].join("");
+    assert.equal(unfolded, description);
+  }
+  await wordsIn("en");
 });

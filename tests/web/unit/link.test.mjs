@@ -10,22 +10,29 @@ import { test } from "node:test";
 import fc from "fast-check";
 import ICAL from "ical.js";
 import { calendarOf } from "../../../src/page/calendar.js";
-import { linkOf, readLink } from "../../../src/page/link.js";
+import { LinkError, linkOf, readLink } from "../../../src/page/link.js";
 import {
   copyData, limits, maxRunners, newRunner, readTables, setCourseName, setCourseNumber,
   setRunnerName, setRunnerNumber,
 } from "../../../src/page/tables.js";
+import { wordsIn } from "../support/words.mjs";
 
 const deta = new URL("../../../deta/", import.meta.url);
 const shipped = readTables(fs.readFileSync(new URL("courseDeta.txt", deta)),
   fs.readFileSync(new URL("rival.txt", deta)));
 
-// A reason a visitor can read: a plain sentence of the page's own, not an
-// error of the script engine.
-const readableReason = (error) => error instanceof Error &&
-  typeof error.message === "string" &&
-  /^(it|its|runner \d+ of its field) [a-z]/.test(error.message) &&
-  !/undefined|null|NaN|\[object/.test(error.message);
+const { word } = await wordsIn("en");
+
+// A reason a visitor can read: a plain sentence of the page's own words, not
+// an error of the script engine, nor a key without words.
+function readableReason(error) {
+  if (!(error instanceof LinkError)) {
+    return false;
+  }
+  const reason = word(error.reason.words, error.reason.values);
+  return /^(it|its|runner \d+ of its field) [a-z]/.test(reason) &&
+    !/undefined|null|NaN|\[object|[{}]/.test(reason);
+}
 
 // The one rule for any text: read back to itself, or a reason.
 function keepsTheRule(text) {

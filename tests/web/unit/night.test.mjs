@@ -2,6 +2,7 @@
 // every number the same chance and keeps the data files' advice; the
 // programme, its file and its link hold no speed and read back whole.
 import assert from "node:assert/strict";
+import fs from "node:fs";
 import { test } from "node:test";
 import fc from "fast-check";
 import { below, drawForm, formRange, keepsAdvice } from "../../../src/page/night/draw.js";
@@ -10,6 +11,7 @@ import {
   readProgramme, readProgrammeLink, removeRunner,
 } from "../../../src/page/night/programme.js";
 import { bytesOf, readTables, runnerName, runnerNumber, writeTables } from "../../../src/page/tables.js";
+import { tables, wordsIn } from "../support/words.mjs";
 
 // A seeded source of 32-bit words (mulberry32), for draws the tests can repeat.
 function seeded(seed) {
@@ -119,6 +121,26 @@ test("no programme's file or link holds a speed, and each reads back to the prog
     }), { numRuns: 200 });
 });
 
+test("titles and owners typed in Japanese or French read back from the file and the link", () => {
+  const programme = drawProgramme(seeded(12), { ...how, races: 2, fieldSize: 2 });
+  programme.title = "秋の競馬ナイト";
+  programme.races[0].title = "第1レース　京都記念";
+  programme.races[1].title = "Prix de l\u2019Hippodrome\u202f!";
+  programme.races[0].runners[1].owner = "山田 太郎";
+  programme.races[1].runners[0].owner = "Écurie Lefèvre";
+  assert.deepEqual(readProgramme(programmeText(programme)), programme);
+  assert.deepEqual(readProgrammeLink(programmeLink(programme)), programme);
+});
+
+test("every key of words the night's scripts name is in the tables", async () => {
+  const { en } = await tables();
+  const dir = new URL("../../../src/page/night/", import.meta.url);
+  const missing = fs.readdirSync(dir).filter((name) => name.endsWith(".js")).flatMap((name) =>
+    [...fs.readFileSync(new URL(name, dir), "utf8").matchAll(/"((?:night|tote)\.[\w.]+)"/g)]
+      .map(([, key]) => key).filter((key) => !(key in en)).map((key) => `${name}: ${key}`));
+  assert.deepEqual(missing, []);
+});
+
 test("a race's files carry its field, course and the form drawn at its off", () => {
   const programme = drawProgramme(seeded(3), { ...how, races: 1, fieldSize: 5 });
   const race = programme.races[0];
@@ -135,7 +157,8 @@ test("a race's files carry its field, course and the form drawn at its off", () 
   assert.deepEqual(courseOf(read.course), race.course);
 });
 
-test("a file or link that is not a programme as this page writes it is refused, saying why", () => {
+test("a file or link that is not a programme as this page writes it is refused, saying why", async () => {
+  const { word } = await wordsIn("en");
   const good = JSON.parse(programmeText(drawProgramme(seeded(5), { ...how, races: 2, fieldSize: 3 })));
   const changed = (change) => {
     const copy = structuredClone(good);
@@ -156,7 +179,7 @@ test("a file or link that is not a programme as this page writes it is refused, 
     [changed((p) => { p.currency = "pounds"; }), /currency/],
   ]) {
     assert.throws(() => readProgramme(text), (error) =>
-      error instanceof ProgrammeError && why.test(error.message), String(why));
+      error instanceof ProgrammeError && why.test(word(error.words, error.values)), String(why));
   }
   const link = programmeLink(readProgramme(JSON.stringify(good)));
   for (const bad of [link.slice(0, -4), link.slice(0, -1) + (link.endsWith("A") ? "B" : "A"),

@@ -2,6 +2,7 @@
 import assert from "node:assert/strict";
 import { test } from "node:test";
 import { deadHeat, finishingOrder, ordinal } from "../../../src/page/order.js";
+import { wordsIn } from "../support/words.mjs";
 
 const record = (distance) => ({ distance, bracket: 1, coat: 2, silks: 3 });
 
@@ -28,9 +29,13 @@ test("names go with their gates, and a dead heat is told apart", () => {
   assert.deepEqual(finishingOrder([], 100, []), []);
 });
 
-test("places read as ordinals", () => {
-  for (const [n, text] of [[1, "1st"], [2, "2nd"], [3, "3rd"], [4, "4th"], [11, "11th"],
-    [12, "12th"], [13, "13th"], [18, "18th"], [21, "21st"], [102, "102nd"], [111, "111th"]]) {
-    assert.equal(ordinal(n), text);
+test("places read as ordinals in the page's language", async () => {
+  for (const [code, n, text] of [["en", 1, "1st"], ["en", 2, "2nd"], ["en", 3, "3rd"],
+    ["en", 4, "4th"], ["en", 11, "11th"], ["en", 12, "12th"], ["en", 13, "13th"],
+    ["en", 18, "18th"], ["en", 21, "21st"], ["en", 102, "102nd"], ["en", 111, "111th"],
+    ["fr", 1, "1er"], ["fr", 2, "2e"], ["fr", 11, "11e"], ["ja", 1, "1着"], ["ja", 18, "18着"]]) {
+    await wordsIn(code);
+    assert.equal(ordinal(n), text, `${code} ${n}`);
   }
+  await wordsIn("en");
 });

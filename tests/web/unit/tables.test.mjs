@@ -4,8 +4,9 @@
 import assert from "node:assert/strict";
 import fs from "node:fs";
 import { test } from "node:test";
+import { wordsIn } from "../support/words.mjs";
 import {
-  advise, courseName, courseNumber, newRunner, readTables, runnerName, runnerNumber,
+  advise, coatName, coatWords, courseName, courseNumber, newRunner, readTables, runnerName, runnerNumber,
   sameTables, setCourseNumber, setRunnerName, setRunnerNumber, toNumber, writeTables,
 } from "../../../src/page/tables.js";
 
@@ -95,4 +96,21 @@ test("the advice finds the best and the worst and what they mean", () => {
   assert.equal(advice.cameraStill, false);
   assert.equal(advice.dropsOff, true);
   assert.deepEqual(advise([]), { speeds: [], best: 0, worst: 0, cameraStill: false, dropsOff: false });
+});
+
+test("a coat is named in the page's language, by its number past the named ones", async () => {
+  const words = await wordsIn("en");
+  const cases = [[0, "bay", "鹿毛"], [5, "palomino", "月毛"], [6, "coat 6", "毛色 6"],
+    [-1, "coat -1", "毛色 -1"]];
+  for (const [coat, english] of cases) {
+    assert.equal(coatName(coat), english);
+  }
+  await words.useLanguage("ja");
+  for (const [coat, , japanese] of cases) {
+    assert.equal(coatName(coat), japanese);
+    // As a value in other words, the name is worded when they are.
+    assert.equal(words.word("editor.said.picked", { gate: "2", chosen: coatWords(coat) }),
+      `2番：${japanese}。`);
+  }
+  await words.useLanguage("en");
 });

@@ -5,6 +5,15 @@ import {
   MAX_NUMBERS, MAX_STAKE_MINOR, MAX_TICKETS, currencyDigits, formatMoney, readMoney,
   readPercent, readTickets, settle,
 } from "../../../src/page/night/tote.js";
+import { wordsIn } from "../support/words.mjs";
+
+// A reading with what is wrong worded, as the page shows it, in `code`.
+async function wordedIn(code) {
+  const { word } = await wordsIn(code);
+  return (reading) => ("error" in reading ?
+    { error: word(reading.error.words, reading.error.values) } : reading);
+}
+const english = await wordedIn("en");
 
 /** What holds for any settlement: every coin of the pool is paid or kept. */
 function assertSound(result, label) {
@@ -124,7 +133,7 @@ test("tickets are read as a whole number within the bounds", () => {
     ["100001", "Enter at most 100,000 tickets."],
     ["99999999999999999999999", "Enter at most 100,000 tickets."],
   ]) {
-    assert.deepEqual(readTickets(text), { error }, text);
+    assert.deepEqual(english(readTickets(text)), { error }, text);
   }
 });
 
@@ -152,7 +161,7 @@ test("money is read in minor units, with the currency's decimals", () => {
     ["1000001", 0, "Enter an amount of at most 1,000,000."],
     ["100000.0001", 4, "Enter an amount of at most 100,000."],
   ]) {
-    assert.deepEqual(readMoney(text, digits), { error }, `${text} at ${digits}`);
+    assert.deepEqual(english(readMoney(text, digits)), { error }, `${text} at ${digits}`);
   }
 });
 
@@ -165,7 +174,19 @@ test("a percentage is read as basis points from 0 to 100", () => {
   for (const [text, error] of [["", range], ["ten", range], ["-5", range],
     ["12.345", "Enter the percentage with at most 2 decimals."],
     ["100.01", "Enter a percentage of at most 100."], ["250", "Enter a percentage of at most 100."]]) {
-    assert.deepEqual(readPercent(text), { error }, text);
+    assert.deepEqual(english(readPercent(text)), { error }, text);
+  }
+});
+
+test("what is wrong is said in the page's language, its numbers written its way", async () => {
+  for (const [code, reading, error] of [
+    ["fr", readTickets("100001"), "Saisissez au plus 100\u202f000 tickets."],
+    ["fr", readMoney("2.5055", 3), "Saisissez au plus 3 décimales pour cette devise."],
+    ["fr", readMoney("2.55", 1), "Saisissez au plus 1 décimale pour cette devise."],
+    ["ja", readMoney("1000001", 0), "金額は1,000,000までで入力してください。"],
+    ["ja", readPercent("12.345"), "パーセントは小数点以下2桁までで入力してください。"],
+  ]) {
+    assert.deepEqual((await wordedIn(code))(reading), { error }, `${code}: ${error}`);
   }
 });
 
