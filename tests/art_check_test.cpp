@@ -105,6 +105,19 @@ std::string pngInsideBytes(const TestImage& image) {
     return bytes;
 }
 
+// Compression 1, run-length encoding of 8-bit pixels, on the 24-bit file.
+std::string runLengthBytes(const TestImage& image) {
+    std::string bytes = bmpBytes(image);
+    put32(bytes, 30, 1);
+    return bytes;
+}
+
+std::string runLengthTopDownBytes(const TestImage& image) {
+    std::string bytes = topDownBytes(image);
+    put32(bytes, 30, 1);
+    return bytes;
+}
+
 struct Dot {
     int x, y;
     uint32_t rgb;
@@ -118,6 +131,7 @@ struct Case {
     std::string (*file)(const TestImage&); // how the sheet is saved
     bool blocking;                         // some finding blocks
     std::vector<std::string> mentioned;    // pieces of the findings' text, in order
+    std::vector<std::string> kinds;        // the findings' kinds, in order
 };
 
 std::string findingsText(const std::vector<ArtFinding>& findings) {
@@ -132,10 +146,17 @@ TEST(ArtCheck, NamesWhatWouldDrawWrongly) {
     const uint32_t red = 0xFF0000;
     const Size own{0, 0};
     const Case cases[] = {
-        {"horse sheet of its size", "horse.bmp", own, {}, bmpBytes, false, {}},
-        {"course of one colour", "course.bmp", own, {}, bmpBytes, false, {}},
-        {"gate sheet of its size", "gate.bmp", own, {}, bmpBytes, false, {}},
-        {"uniform sheet with a fifth column", "uniform.bmp", {190, 1000}, {}, bmpBytes, false, {}},
+        {"horse sheet of its size", "horse.bmp", own, {}, bmpBytes, false, {}, {}},
+        {"course of one colour", "course.bmp", own, {}, bmpBytes, false, {}, {}},
+        {"gate sheet of its size", "gate.bmp", own, {}, bmpBytes, false, {}, {}},
+        {"uniform sheet with a fifth column",
+         "uniform.bmp",
+         {190, 1000},
+         {},
+         bmpBytes,
+         false,
+         {},
+         {}},
         {"short uniform sheet",
          "uniform.bmp",
          {152, 600},
@@ -143,14 +164,16 @@ TEST(ArtCheck, NamesWhatWouldDrawWrongly) {
          bmpBytes,
          true,
          {"is 152 × 600, but its cells need 152 × 1000",
-          "rightward silks 5 to 24, 30 to 49, 55 to 74, 80 to 99"}},
+          "rightward silks 5 to 24, 30 to 49, 55 to 74, 80 to 99"},
+         {"sheet.cut"}},
         {"narrow horse sheet",
          "horse.bmp",
          {900, 1000},
          {},
          bmpBytes,
          true,
-         {"is 900 × 1000", "bracket 1 to 8; rightward bracket 1 to 8"}},
+         {"is 900 × 1000", "bracket 1 to 8; rightward bracket 1 to 8"},
+         {"sheet.cut"}},
         // Coat 1 pose 0 changed in the rightward set, bracket 2 in the leftward.
         {"broken horse mirrors",
          "horse.bmp",
@@ -158,14 +181,16 @@ TEST(ArtCheck, NamesWhatWouldDrawWrongly) {
          {{150, 510, red}, {850, 70, red}},
          bmpBytes,
          false,
-         {"not the left-right mirror", "rightward coat 1 pose 0; rightward bracket 2"}},
+         {"not the left-right mirror", "rightward coat 1 pose 0; rightward bracket 2"},
+         {"sheet.mirror"}},
         {"broken stall mirror",
          "gate.bmp",
          own,
          {{0, 0, red}},
          bmpBytes,
          false,
-         {"not the left-right mirror", "closed stall, mirrored"}},
+         {"not the left-right mirror", "closed stall, mirrored"},
+         {"sheet.mirror"}},
         // Silks 26 and its rightward twin, mirrored, so only the fringe shows;
         // dark grey is no fringe.
         {"fringe",
@@ -174,14 +199,16 @@ TEST(ArtCheck, NamesWhatWouldDrawWrongly) {
          {{40, 25, 0x1010E0}, {73, 525, 0x1010E0}, {41, 26, 0x303030}, {72, 526, 0x303030}},
          bmpBytes,
          false,
-         {"has 2 pixels in 2 cells within 48 steps", "the first is at x 40, y 25, in silks 26"}},
+         {"has 2 pixels in 2 cells within 48 steps", "the first is at x 40, y 25, in silks 26"},
+         {"sheet.fringe"}},
         {"turf band seam",
          "course.bmp",
          own,
          {{13, 7, red}},
          bmpBytes,
          false,
-         {"turf band that does not repeat every 80 pixels", "1 pixel differs", "x 13, y 7"}},
+         {"turf band that does not repeat every 80 pixels", "1 pixel differs", "x 13, y 7"},
+         {"sheet.seam"}},
         {"backdrop seam of key blue",
          "course.bmp",
          own,
@@ -189,32 +216,80 @@ TEST(ArtCheck, NamesWhatWouldDrawWrongly) {
          bmpBytes,
          false,
          {"backdrop that does not repeat every 48 pixels", "2 pixels differ", "x 52, y 200",
-          "1 pixel of the key colour in its backdrop"}},
-        {"rows top down", "gate.bmp", own, {}, topDownBytes, false, {"top down"}},
+          "1 pixel of the key colour in its backdrop"},
+         {"sheet.seam", "sheet.keyInStrip"}},
+        {"rows top down",
+         "gate.bmp",
+         own,
+         {},
+         topDownBytes,
+         false,
+         {"top down"},
+         {"sheet.topDown"}},
         {"3-bit channel",
          "gate.bmp",
          own,
          {},
          [](const TestImage& image) { return maskedBytes(image, 3, 0xFF0000, 0xFF00, 0x7); },
          false,
-         {"fewer than 4 bits"}},
+         {"fewer than 4 bits"},
+         {"sheet.narrowChannel"}},
         {"alpha bit fields",
          "gate.bmp",
          own,
          {},
          [](const TestImage& image) { return maskedBytes(image, 6, 0xFF0000, 0xFF00, 0xFF); },
          false,
-         {"alpha bit fields"}},
-        {"garbage", "course.bmp", own, {}, garbageBytes, true, {"is not a BMP file"}},
-        {"damaged header", "course.bmp", own, {}, truncatedBytes, true, {"headers are damaged"}},
-        {"PNG inside", "gate.bmp", own, {}, pngInsideBytes, true, {"JPEG or PNG"}},
+         {"alpha bit fields"},
+         {"sheet.alphaBitFields"}},
+        {"garbage",
+         "course.bmp",
+         own,
+         {},
+         garbageBytes,
+         true,
+         {"is not a BMP file"},
+         {"sheet.notBmp"}},
+        {"damaged header",
+         "course.bmp",
+         own,
+         {},
+         truncatedBytes,
+         true,
+         {"headers are damaged"},
+         {"sheet.damaged"}},
+        {"run-length 24-bit",
+         "gate.bmp",
+         own,
+         {},
+         runLengthBytes,
+         true,
+         {"depth and compression do not go together"},
+         {"sheet.unknownEncoding"}},
+        {"run-length top down",
+         "gate.bmp",
+         own,
+         {},
+         runLengthTopDownBytes,
+         true,
+         {"run-length encoded and marked top down"},
+         {"sheet.rleTopDown"}},
+        {"PNG inside",
+         "gate.bmp",
+         own,
+         {},
+         pngInsideBytes,
+         true,
+         {"JPEG or PNG"},
+         {"sheet.embedded"}},
         {"not a sheet's name",
          "horses.bmp",
          {924, 1000},
          {},
          bmpBytes,
          true,
-         {"is not one of the sheets"}},
+         {"is not one of the sheets"},
+         {"sheet.notASheet"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -234,9 +309,12 @@ TEST(ArtCheck, NamesWhatWouldDrawWrongly) {
             EXPECT_NE(found, std::string::npos) << "missing \"" << piece << "\" in:\n" << text;
             from = found == std::string::npos ? from : found + piece.size();
         }
+        std::vector<std::string> kinds;
         for (const ArtFinding& finding : findings) {
             EXPECT_EQ(finding.sheet, c.sheet);
+            kinds.push_back(finding.kind);
         }
+        EXPECT_EQ(kinds, c.kinds) << text;
     }
 }
 

@@ -36,6 +36,7 @@ export interface GallopModule {
   _gallopFindingSheet(index: number): number;
   _gallopFindingBlocking(index: number): number;
   _gallopFindingText(index: number): number;
+  _gallopFindingDetail(index: number): number;
   _gallopDecodeSheetAhead(index: number): void;
   _gallopCallCount(): number;
   _gallopCallTick(index: number): number;

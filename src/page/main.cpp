@@ -138,6 +138,36 @@ Sheet loadedSheet(int index) {
     return index == sheetIndex("uniform.bmp") ? images->uniformSheet : nullptr;
 }
 
+// JSON for the page, of names and words of our own, none of which needs
+// escaping: a string, a member, an object or an array of members or items.
+std::string quoted(const std::string& text) {
+    return "\"" + text + "\"";
+}
+
+std::string member(const std::string& name, const std::string& json) {
+    return quoted(name) + ":" + json;
+}
+
+std::string member(const std::string& name, int value) {
+    return member(name, std::to_string(value));
+}
+
+std::string joined(char open, const std::vector<std::string>& items, char close) {
+    std::string text(1, open);
+    for (const std::string& item : items) {
+        text += (text.size() > 1 ? "," : "") + item;
+    }
+    return text + close;
+}
+
+std::string object(const std::vector<std::string>& members) {
+    return joined('{', members, '}');
+}
+
+std::string list(const std::vector<std::string>& items) {
+    return joined('[', items, ']');
+}
+
 // What the page needs to know of the program, as a JSON object: the
 // picture's size, the race's last tick, the results of a pass, the numbers
 // of a runner's fields, the Escape key, the sheets in the image set's order,
@@ -145,38 +175,29 @@ Sheet loadedSheet(int index) {
 // swatches. The page reads it once, so that each of these is written here
 // alone.
 std::string interfaceText() {
-    const auto pair = [](const char* name, int value) {
-        return "\"" + std::string(name) + "\":" + std::to_string(value);
-    };
-    const auto object = [](std::initializer_list<std::string> members) {
-        std::string text = "{";
-        for (const std::string& member : members) {
-            text += (text.size() > 1 ? "," : "") + member;
-        }
-        return text + "}";
-    };
-    std::string sheets = "[";
+    std::vector<std::string> sheets;
     for (const std::string& name : artSheetNames()) {
-        sheets += (sheets.size() > 1 ? ",\"" : "\"") + name + "\"";
+        sheets.push_back(quoted(name));
     }
-    sheets += "]";
     return object({
-        pair("width", clientWidth),
-        pair("height", clientHeight),
-        pair("lastTick", finishTick),
-        "\"pass\":" +
-            object({pair("showsFrame", passShowsFrame), pair("withoutFrame", passWithoutFrame),
-                    pair("endsRace", passEndsRace)}),
-        "\"runnerField\":" + object({pair("distance", fieldDistance), pair("bracket", fieldBracket),
-                                     pair("coat", fieldCoat), pair("silks", fieldSilks)}),
-        pair("escapeKey", escapeKey),
-        "\"sheets\":" + sheets,
-        "\"coatCell\":" + object({pair("width", kHorseWidth), pair("height", kHorseHeight),
-                                  pair("count", kCoatCount)}),
-        "\"silksCell\":" + object({pair("width", kSilksWidth), pair("height", kSilksHeight),
-                                   pair("perColumn", kSilksPerColumn)}),
-        "\"bracketCell\":" + object({pair("x", kJockeyX), pair("width", kJockeyWidth),
-                                     pair("height", kJockeyHeight), pair("count", kBracketCount)}),
+        member("width", clientWidth),
+        member("height", clientHeight),
+        member("lastTick", finishTick),
+        member("pass", object({member("showsFrame", passShowsFrame),
+                               member("withoutFrame", passWithoutFrame),
+                               member("endsRace", passEndsRace)})),
+        member("runnerField",
+               object({member("distance", fieldDistance), member("bracket", fieldBracket),
+                       member("coat", fieldCoat), member("silks", fieldSilks)})),
+        member("escapeKey", escapeKey),
+        member("sheets", list(sheets)),
+        member("coatCell", object({member("width", kHorseWidth), member("height", kHorseHeight),
+                                   member("count", kCoatCount)})),
+        member("silksCell", object({member("width", kSilksWidth), member("height", kSilksHeight),
+                                    member("perColumn", kSilksPerColumn)})),
+        member("bracketCell",
+               object({member("x", kJockeyX), member("width", kJockeyWidth),
+                       member("height", kJockeyHeight), member("count", kBracketCount)})),
     });
 }
 
@@ -217,6 +238,29 @@ RunnerPlace drawnPlace(int index) {
     bool odd = false;
     const bool rightward = viewTravelsRightward(&odd);
     return runnerPlace(runners[index], odd, rightward);
+}
+
+// A finding's kind, its numbers and the cells it names, as a JSON object,
+// from which the page words it in its own language:
+// {"kind":"sheet.cut","numbers":{"width":152,...},"cells":[{"kind":"silks",
+// "coat":-1,"rightward":true,"runs":[[5,24],[30,49]]}]}.
+std::string findingDetail(const ArtFinding& finding) {
+    std::vector<std::string> numbers;
+    for (const auto& [name, value] : finding.numbers) {
+        numbers.push_back(member(name, value));
+    }
+    std::vector<std::string> cells;
+    for (const CellGroup& group : finding.cells) {
+        std::vector<std::string> runs;
+        for (const auto& [first, last] : group.runs) {
+            runs.push_back(list({std::to_string(first), std::to_string(last)}));
+        }
+        cells.push_back(object({member("kind", quoted(group.kind)), member("coat", group.coat),
+                                member("rightward", group.rightward ? "true" : "false"),
+                                member("runs", list(runs))}));
+    }
+    return object({member("kind", quoted(finding.kind)), member("numbers", object(numbers)),
+                   member("cells", list(cells))});
 }
 
 } // namespace
@@ -399,6 +443,13 @@ EMSCRIPTEN_KEEPALIVE int gallopFindingBlocking(int index) {
 
 EMSCRIPTEN_KEEPALIVE const char* gallopFindingText(int index) {
     return finding(index) == nullptr ? "" : finding(index)->text.c_str();
+}
+
+// Finding `index`'s kind and values (findingDetail), good until the next call.
+EMSCRIPTEN_KEEPALIVE const char* gallopFindingDetail(int index) {
+    static std::string detail;
+    detail = finding(index) == nullptr ? "{}" : findingDetail(*finding(index));
+    return detail.c_str();
 }
 
 // Decodes sheet `index` (in the order of the image set) from the file now

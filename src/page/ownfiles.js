@@ -1,6 +1,7 @@
 // The visitor's own data files and sheets, picked or dropped on the page,
 // take the place of the shipped ones and restart the race; the checker's
-// findings on the sheets show, and a button puts the shipped sheets back.
+// findings on the sheets show, in the page's language, and a button puts
+// the shipped sheets back.
 
 import { byId, element } from "./dom.js";
 import { dataFiles } from "./racefiles.js";
@@ -35,14 +36,13 @@ export function takeOwnFiles(program, shippedSheets, host) {
         const fine = element("li", { className: "fine", "data-sheet": sheet });
         items.push(setWords(fine, "sheets.fine", { sheet }));
       }
-      // The checker's findings are the program's own, in English.
       for (const finding of own) {
-        const text = [`${sheet} `, element("span", { lang: "en",
-          text: finding.text + (/[.!?]$/.test(finding.text) ? "" : ".") })];
+        const { key, values } = findingWords(finding);
+        const sentence = setWords(element("span"), key, values);
         items.push(element("li", { className: finding.blocking ? "blocking" : "note",
           "data-sheet": sheet }, finding.blocking ?
-          [setWords(element("strong", { className: "mark" }), "sheets.blocking"), " ", ...text] :
-          text));
+          [setWords(element("strong", { className: "mark" }), "sheets.blocking"), " ", sentence] :
+          [sentence]));
       }
     }
     findingsList.replaceChildren(...items);
@@ -100,6 +100,53 @@ export function takeOwnFiles(program, shippedSheets, host) {
 
   byId("shipped-sheets", HTMLButtonElement).addEventListener("click", useShippedSheets);
   take = useOwnFiles;
+}
+
+/** @typedef {import("./types").WordsValues} WordsValues */
+/** @typedef {import("./types").WordsRef} WordsRef */
+
+/**
+ * The words of one of the checker's findings: the key of its kind, and its
+ * values, the sheet's name first. Sizes, places and counts stay as the
+ * program writes them (1000, not 1,000), as the English sentence has them;
+ * the cells it names are words of their own, so that they change language
+ * with the sentence.
+ * @param {import("./types").Finding} finding
+ * @returns {{ key: string, values: WordsValues }}
+ */
+export function findingWords({ sheet, kind, numbers, cells }) {
+  /** @type {WordsValues} */
+  const values = { sheet };
+  for (const [name, number] of Object.entries(numbers)) {
+    values[name] = String(number);
+  }
+  // The fringe counts its cells beside its pixels, a count with plurals of its own.
+  if (numbers.cellCount !== undefined) {
+    values.cellCount = { words: "sheet.cellCount", values: { count: String(numbers.cellCount) } };
+  }
+  if (cells.length > 0) {
+    values.cells = cells.map(groupWords)
+      .reduce((list, next) => ({ words: "sheet.cells.more", values: { list, next } }));
+  }
+  return { key: kind, values };
+}
+
+/**
+ * One group of cells: "rightward silks 5 to 24, 30 to 49", "coat 2 pose 3",
+ * "closed stall, mirrored".
+ * @param {import("./types").FindingCells} group @returns {WordsRef}
+ */
+function groupWords({ kind, coat, rightward, runs }) {
+  /** @type {WordsValues} */
+  const values = coat >= 0 ? { coat: String(coat) } : {};
+  if (runs.length > 0) {
+    values.numbers = runs.map(([first, last]) => /** @type {string | WordsRef} */ (first === last ?
+      String(first) :
+      { words: "sheet.cells.run", values: { first: String(first), last: String(last) } }))
+      .reduce((list, next) => ({ words: "sheet.cells.moreNumbers", values: { list, next } }));
+  }
+  const group = { words: `sheet.cell.${kind}`, values };
+  return rightward ? { words: "sheet.cell.rightward", values: { cell: group } } : group;
 }
 
 /** @type {((files: File[]) => void) | null} null until the program is there */

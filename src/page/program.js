@@ -169,13 +169,18 @@ export class Program {
       new Uint8ClampedArray(this.module.HEAPU8.buffer, at, width * height * 4);
   }
 
-  /** @returns {import("./types").Finding[]} */
+  /**
+   * The checker's findings on the sheets now under image/, each with its
+   * English sentence and the kind and values the page words it from.
+   * @returns {import("./types").Finding[]}
+   */
   checkSheets() {
     const m = this.module;
     return Array.from({ length: m._gallopCheckSheets() }, (_, i) => ({
       sheet: m.UTF8ToString(m._gallopFindingSheet(i)),
       blocking: m._gallopFindingBlocking(i) !== 0,
       text: m.UTF8ToString(m._gallopFindingText(i)),
+      ...JSON.parse(m.UTF8ToString(m._gallopFindingDetail(i))),
     }));
   }
 

@@ -53,7 +53,26 @@ export interface Interface {
 export interface Finding {
   sheet: string;
   blocking: boolean;
+  /** The program's English sentence, without the sheet's name. */
   text: string;
+  /** What it found, a key of the page's words: "sheet.cut", "sheet.fringe", ... */
+  kind: string;
+  /** The sentence's numbers, by the names its words give them. */
+  numbers: Record<string, number>;
+  /** The cells it names, group by group. */
+  cells: FindingCells[];
+}
+
+/** Cells of one group of a sheet that a finding names. */
+export interface FindingCells {
+  /** The group: "silks", "bracket", "coatPose", "turfBand", "closedStallMirrored", ... */
+  kind: string;
+  /** A coat pose group's coat; -1 for another group. */
+  coat: number;
+  /** In the rightward set, which mirrors the leftward one. */
+  rightward: boolean;
+  /** The cells' numbers, first and last of each run; none for a cell without a number. */
+  runs: [number, number][];
 }
 
 /** A runner's record as the program hands it out, in gate order. */

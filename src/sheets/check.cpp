@@ -9,6 +9,7 @@
 #include "platform/platform.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -36,87 +37,123 @@ std::string at(int x, int y) {
     return "x " + std::to_string(x) + ", y " + std::to_string(y);
 }
 
-// "rightward silks 5 to 24, 30 to 49; bracket 3": the cells' names, with runs
-// of numbers in one group joined.
-std::string describeCells(const std::vector<SheetCell>& layout, const std::vector<int>& which) {
-    std::string text;
+// A finding, not yet blocking, whose sheet the caller gives.
+ArtFinding found(const char* kind, std::string text,
+                 std::vector<std::pair<std::string, int>> numbers = {},
+                 std::vector<CellGroup> cells = {}) {
+    return {.sheet = {},
+            .text = std::move(text),
+            .kind = kind,
+            .numbers = std::move(numbers),
+            .cells = std::move(cells)};
+}
+
+ArtFinding blocks(ArtFinding finding) {
+    finding.blocking = true;
+    return finding;
+}
+
+// The cells `which` of `layout`, group by group, with runs of numbers in one
+// group joined.
+std::vector<CellGroup> groupCells(const std::vector<SheetCell>& layout,
+                                  const std::vector<int>& which) {
+    std::vector<CellGroup> groups;
     const SheetCell* previous = nullptr;
-    int runStart = -1;
-    auto closeRun = [&] {
-        if (previous != nullptr && previous->number > runStart) {
-            text += " to " + std::to_string(previous->number);
-        }
-    };
     for (int index : which) {
         const SheetCell& cell = layout[static_cast<size_t>(index)];
         const bool sameGroup =
             previous != nullptr && cell.number >= 0 && previous->group == cell.group;
+        if (!sameGroup) {
+            groups.push_back({cell.group, cell.kind, cell.coat, cell.rightward, {}});
+        }
+        std::vector<std::pair<int, int>>& runs = groups.back().runs;
         if (sameGroup && cell.number == previous->number + 1) {
-            previous = &cell;
-            continue;
+            runs.back().second = cell.number;
+        } else if (cell.number >= 0) {
+            runs.push_back({cell.number, cell.number});
         }
-        closeRun();
-        if (sameGroup) {
-            text += ", " + std::to_string(cell.number);
-        } else {
-            text += (text.empty() ? "" : "; ") + cell.name();
-        }
-        runStart = cell.number;
         previous = &cell;
     }
-    closeRun();
+    return groups;
+}
+
+// "rightward silks 5 to 24, 30 to 49; bracket 3".
+std::string cellsText(const std::vector<CellGroup>& groups) {
+    std::string text;
+    for (const CellGroup& group : groups) {
+        text += (text.empty() ? "" : "; ") + group.name;
+        const char* between = " ";
+        for (const auto& [first, last] : group.runs) {
+            text += between + std::to_string(first);
+            if (last > first) {
+                text += " to " + std::to_string(last);
+            }
+            between = ", ";
+        }
+    }
     return text;
 }
 
 // Encodings that our reader takes but a Windows loader does not draw alike.
-void checkEncoding(const uint8_t* bytes, size_t byteCount, std::vector<std::string>& warnings) {
+void checkEncoding(const uint8_t* bytes, size_t byteCount, std::vector<ArtFinding>& warnings) {
     BitmapHeader header;
     if (!readBitmapHeader(bytes, byteCount, header)) {
         return;
     }
     if (header.topDown) {
-        warnings.push_back("stores its rows top down (its height is negative): the Windows "
-                           "program under Wine draws such a sheet black or not at all; save it "
-                           "bottom up, the usual way");
+        warnings.push_back(found("sheet.topDown",
+                                 "stores its rows top down (its height is negative): the Windows "
+                                 "program under Wine draws such a sheet black or not at all; save "
+                                 "it bottom up, the usual way"));
     }
     if (header.compression == bitmapAlphaBitFields) {
-        warnings.push_back("stores its pixels with alpha bit fields (compression 6): the Windows "
-                           "program under Wine draws nothing from such a sheet; save it as a "
-                           "plain 24-bit BMP");
+        warnings.push_back(found("sheet.alphaBitFields",
+                                 "stores its pixels with alpha bit fields (compression 6): the "
+                                 "Windows program under Wine draws nothing from such a sheet; save "
+                                 "it as a plain 24-bit BMP"));
     }
     int widths[3];
     if (bitmapChannelWidths(bytes, byteCount, widths) &&
         std::any_of(widths, widths + 3, [](int width) { return width > 0 && width < 4; })) {
-        warnings.push_back("has a colour channel of fewer than 4 bits: the Windows program "
-                           "under Wine widens such a channel to other colours (its brightest "
-                           "value stays below 255), so the key colour does not match there; save "
-                           "it with 24 bits");
+        warnings.push_back(found("sheet.narrowChannel",
+                                 "has a colour channel of fewer than 4 bits: the Windows program "
+                                 "under Wine widens such a channel to other colours (its "
+                                 "brightest value stays below 255), so the key colour does not "
+                                 "match there; save it with 24 bits"));
     }
 }
 
 // Why a file that the reader refuses cannot be read, in the artist's words.
-std::string refusal(const uint8_t* bytes, size_t byteCount) {
+ArtFinding refusal(const uint8_t* bytes, size_t byteCount) {
     if (byteCount < 2 || bytes[0] != 'B' || bytes[1] != 'M') {
-        return "is not a BMP file";
+        return found("sheet.notBmp", "is not a BMP file");
     }
     BitmapHeader header;
     if (!readBitmapHeader(bytes, byteCount, header)) {
-        return "cannot be read: its headers are damaged, its rows are missing or it is larger "
-               "than 8192 pixels a side";
+        const int side = static_cast<int>(maxBitmapSide);
+        return found("sheet.damaged",
+                     "cannot be read: its headers are damaged, its rows are missing or it is "
+                     "larger than " +
+                         std::to_string(side) + " pixels a side",
+                     {{"side", side}});
     }
     if (header.compression == bitmapJpeg || header.compression == bitmapPng) {
-        return "holds a JPEG or PNG picture inside the BMP, which the program does not read; "
-               "save it as a plain 24-bit BMP";
+        return found("sheet.embedded",
+                     "holds a JPEG or PNG picture inside the BMP, which the program does not "
+                     "read; save it as a plain 24-bit BMP");
     }
     if ((header.compression == bitmapRle8 || header.compression == bitmapRle4) && header.topDown) {
-        return "is run-length encoded and marked top down, which the BMP format does not "
-               "allow; save it as a plain 24-bit BMP";
+        return found("sheet.rleTopDown",
+                     "is run-length encoded and marked top down, which the BMP format does not "
+                     "allow; save it as a plain 24-bit BMP");
     }
-    return "cannot be read: its depth and compression do not go together or are unknown; save "
-           "it as a plain 24-bit BMP";
+    return found("sheet.unknownEncoding",
+                 "cannot be read: its depth and compression do not go together or are unknown; "
+                 "save it as a plain 24-bit BMP");
 }
 
-std::string cutCells(const Picture& picture, const std::vector<SheetCell>& layout) {
+void cutCells(const Picture& picture, const std::vector<SheetCell>& layout,
+              std::vector<ArtFinding>& findings) {
     std::vector<int> cut;
     int needWidth = 0;
     int needHeight = 0;
@@ -129,15 +166,25 @@ std::string cutCells(const Picture& picture, const std::vector<SheetCell>& layou
         }
     }
     if (cut.empty()) {
-        return "";
+        return;
     }
-    return "is " + size(picture.bitmap.width, picture.bitmap.height) + ", but its cells need " +
-           size(needWidth, needHeight) +
-           "; these cells reach past its edge and are drawn cut short or not at all: " +
-           describeCells(layout, cut);
+    const int width = picture.bitmap.width;
+    const int height = picture.bitmap.height;
+    std::vector<CellGroup> cells = groupCells(layout, cut);
+    findings.push_back(blocks(
+        found("sheet.cut",
+              "is " + size(width, height) + ", but its cells need " + size(needWidth, needHeight) +
+                  "; these cells reach past its edge and are drawn cut short or not at all: " +
+                  cellsText(cells),
+              {{"width", width},
+               {"height", height},
+               {"needWidth", needWidth},
+               {"needHeight", needHeight}},
+              cells)));
 }
 
-std::string brokenMirrors(const Picture& picture, const std::vector<SheetCell>& layout) {
+void brokenMirrors(const Picture& picture, const std::vector<SheetCell>& layout,
+                   std::vector<ArtFinding>& warnings) {
     std::vector<int> broken;
     for (size_t i = 0; i < layout.size(); ++i) {
         const SheetCell& cell = layout[i];
@@ -158,18 +205,25 @@ std::string brokenMirrors(const Picture& picture, const std::vector<SheetCell>& 
         }
     }
     if (broken.empty()) {
-        return "";
+        return;
     }
-    return "has cells that are not the left-right mirror image of their twins, so sprites look "
-           "different in each direction: " +
-           describeCells(layout, broken);
+    std::vector<CellGroup> cells = groupCells(layout, broken);
+    warnings.push_back(found("sheet.mirror",
+                             "has cells that are not the left-right mirror image of their twins, "
+                             "so sprites look different in each direction: " +
+                                 cellsText(cells),
+                             {}, cells));
 }
 
-std::string fringe(const Picture& picture, const std::vector<SheetCell>& layout) {
+void fringe(const Picture& picture, const std::vector<SheetCell>& layout,
+            std::vector<ArtFinding>& warnings) {
     int count = 0;
     int cells = 0;
-    std::string first;
-    for (const SheetCell& cell : layout) {
+    int firstX = 0;
+    int firstY = 0;
+    int firstCell = 0;
+    for (size_t i = 0; i < layout.size(); ++i) {
+        const SheetCell& cell = layout[i];
         if (!cell.keyed) {
             continue;
         }
@@ -180,7 +234,9 @@ std::string fringe(const Picture& picture, const std::vector<SheetCell>& layout)
             for (int x = cell.x; x < right; ++x) {
                 if (nearKeyColour(picture.at(x, y))) {
                     if (count == 0) {
-                        first = at(x, y) + ", in " + cell.name();
+                        firstX = x;
+                        firstY = y;
+                        firstCell = static_cast<int>(i);
                     }
                     ++count;
                     ++inCell;
@@ -190,20 +246,30 @@ std::string fringe(const Picture& picture, const std::vector<SheetCell>& layout)
         cells += inCell > 0;
     }
     if (count == 0) {
-        return "";
+        return;
     }
-    return "has " + counted(count, "pixel") + " in " + counted(cells, "cell") + " within " +
-           std::to_string(kFringeReach) +
-           " steps of the key colour but not on it (the fringe that smoothing leaves, which "
-           "shows as a blue halo); the first is at " +
-           first;
+    std::vector<CellGroup> first = groupCells(layout, {firstCell});
+    warnings.push_back(
+        found("sheet.fringe",
+              "has " + counted(count, "pixel") + " in " + counted(cells, "cell") + " within " +
+                  std::to_string(kFringeReach) +
+                  " steps of the key colour but not on it (the fringe that smoothing leaves, which "
+                  "shows as a blue halo); the first is at " +
+                  at(firstX, firstY) + ", in " + cellsText(first),
+              {{"count", count},
+               {"cellCount", cells},
+               {"reach", kFringeReach},
+               {"x", firstX},
+               {"y", firstY}},
+              first));
 }
 
 // Opaque strips: the scroll steps must not show a seam, and pure blue there
 // is drawn blue.
 void checkStrips(const Picture& picture, const std::vector<SheetCell>& layout,
-                 std::vector<std::string>& warnings) {
-    for (const SheetCell& cell : layout) {
+                 std::vector<ArtFinding>& warnings) {
+    for (size_t i = 0; i < layout.size(); ++i) {
+        const SheetCell& cell = layout[i];
         if (cell.keyed) {
             continue;
         }
@@ -211,32 +277,39 @@ void checkStrips(const Picture& picture, const std::vector<SheetCell>& layout,
         const int bottom = std::min(cell.y + cell.height, picture.bitmap.height);
         int differing = 0;
         int blue = 0;
-        std::string first;
+        int firstX = 0;
+        int firstY = 0;
         for (int y = cell.y; y < bottom; ++y) {
             for (int x = cell.x; x < right; ++x) {
                 blue += picture.at(x, y) == kKeyRgb;
                 if (x + cell.period < right && picture.at(x, y) != picture.at(x + cell.period, y)) {
                     if (differing == 0) {
-                        first = "at " + at(x, y) + " and " + std::to_string(cell.period) +
-                                " columns further";
+                        firstX = x;
+                        firstY = y;
                     }
                     ++differing;
                 }
             }
         }
+        const std::vector<CellGroup> strip = groupCells(layout, {static_cast<int>(i)});
         if (differing > 0) {
-            warnings.push_back("has a " + cell.name() + " that does not repeat every " +
-                               std::to_string(cell.period) +
-                               " pixels, so it jumps as it "
-                               "scrolls: " +
-                               counted(differing, "pixel") +
-                               (differing == 1 ? " differs, " : " differ, the first ") + first);
+            warnings.push_back(found(
+                "sheet.seam",
+                "has a " + cell.name() + " that does not repeat every " +
+                    std::to_string(cell.period) +
+                    " pixels, so it jumps as it scrolls: " + counted(differing, "pixel") +
+                    (differing == 1 ? " differs, " : " differ, the first ") + "at " +
+                    at(firstX, firstY) + " and " + std::to_string(cell.period) + " columns further",
+                {{"period", cell.period}, {"count", differing}, {"x", firstX}, {"y", firstY}},
+                strip));
         }
         if (blue > 0) {
-            warnings.push_back("has " + counted(blue, "pixel") + " of the key colour in its " +
-                               cell.name() +
-                               ", where they are drawn blue: only rails, runners "
-                               "and stalls are see-through");
+            warnings.push_back(found("sheet.keyInStrip",
+                                     "has " + counted(blue, "pixel") +
+                                         " of the key colour in its " + cell.name() +
+                                         ", where they are drawn blue: only rails, runners and "
+                                         "stalls are see-through",
+                                     {{"count", blue}}, strip));
         }
     }
 }
@@ -254,31 +327,23 @@ bool nearKeyColour(uint32_t rgb) {
 std::vector<ArtFinding> checkSheet(const std::string& sheet, const uint8_t* bytes, size_t size) {
     std::vector<ArtFinding> findings;
     const std::vector<SheetCell> layout = sheetLayout(sheet);
-    if (layout.empty()) {
-        findings.push_back({sheet, true,
-                            "is not one of the sheets: course.bmp, horse.bmp, uniform.bmp and "
-                            "gate.bmp"});
-        return findings;
-    }
     DecodedBitmap bitmap;
-    if (!decodeBitmap(bytes, size, bitmap)) {
-        findings.push_back({sheet, true, refusal(bytes, size)});
-        return findings;
+    if (layout.empty()) {
+        findings.push_back(
+            blocks(found("sheet.notASheet", "is not one of the sheets: course.bmp, horse.bmp, "
+                                            "uniform.bmp and gate.bmp")));
+    } else if (!decodeBitmap(bytes, size, bitmap)) {
+        findings.push_back(blocks(refusal(bytes, size)));
+    } else {
+        const Picture picture{bitmap};
+        cutCells(picture, layout, findings);
+        checkEncoding(bytes, size, findings);
+        brokenMirrors(picture, layout, findings);
+        fringe(picture, layout, findings);
+        checkStrips(picture, layout, findings);
     }
-    const Picture picture{bitmap};
-    std::string cut = cutCells(picture, layout);
-    if (!cut.empty()) {
-        findings.push_back({sheet, true, cut});
-    }
-    std::vector<std::string> warnings;
-    checkEncoding(bytes, size, warnings);
-    warnings.push_back(brokenMirrors(picture, layout));
-    warnings.push_back(fringe(picture, layout));
-    checkStrips(picture, layout, warnings);
-    for (const std::string& warning : warnings) {
-        if (!warning.empty()) {
-            findings.push_back({sheet, false, warning});
-        }
+    for (ArtFinding& finding : findings) {
+        finding.sheet = sheet;
     }
     return findings;
 }
@@ -289,7 +354,9 @@ std::vector<ArtFinding> checkArtFolder(const std::string& directory) {
         std::string path = directory + "/image/" + sheet;
         std::vector<char> bytes;
         if (!readWholeFile(path.c_str(), bytes)) {
-            findings.push_back({sheet, true, "is missing or cannot be opened"});
+            ArtFinding missing = blocks(found("sheet.missing", "is missing or cannot be opened"));
+            missing.sheet = sheet;
+            findings.push_back(missing);
             continue;
         }
         std::vector<ArtFinding> found =

@@ -12,6 +12,7 @@ void addRightwardSet(std::vector<SheetCell>& cells) {
     for (size_t i = 0; i < leftward; ++i) {
         SheetCell twin = cells[i];
         twin.group = "rightward " + twin.group;
+        twin.rightward = true;
         twin.y += kMirrorRow;
         twin.mirrorOf = static_cast<int>(i);
         cells.push_back(twin);
@@ -22,13 +23,24 @@ std::vector<SheetCell> horseLayout() {
     std::vector<SheetCell> cells;
     for (int coat = 0; coat < kCoatCount; ++coat) {
         for (int pose = 0; pose < kPoseCount; ++pose) {
-            cells.push_back({"coat " + std::to_string(coat) + " pose", pose, kHorseWidth * coat,
-                             kHorseHeight * pose, kHorseWidth, kHorseHeight});
+            cells.push_back({.group = "coat " + std::to_string(coat) + " pose",
+                             .number = pose,
+                             .x = kHorseWidth * coat,
+                             .y = kHorseHeight * pose,
+                             .width = kHorseWidth,
+                             .height = kHorseHeight,
+                             .kind = "coatPose",
+                             .coat = coat});
         }
     }
     for (int bracket = 1; bracket <= kBracketCount; ++bracket) {
-        cells.push_back({"bracket", bracket, kJockeyX, kJockeyHeight * (bracket - 1), kJockeyWidth,
-                         kJockeyHeight});
+        cells.push_back({.group = "bracket",
+                         .number = bracket,
+                         .x = kJockeyX,
+                         .y = kJockeyHeight * (bracket - 1),
+                         .width = kJockeyWidth,
+                         .height = kJockeyHeight,
+                         .kind = "bracket"});
     }
     addRightwardSet(cells);
     return cells;
@@ -37,8 +49,13 @@ std::vector<SheetCell> horseLayout() {
 std::vector<SheetCell> uniformLayout() {
     std::vector<SheetCell> cells;
     for (int silks = 0; silks < kSilksCount; ++silks) {
-        cells.push_back({"silks", silks, kSilksWidth * (silks / kSilksPerColumn),
-                         kSilksHeight * (silks % kSilksPerColumn), kSilksWidth, kSilksHeight});
+        cells.push_back({.group = "silks",
+                         .number = silks,
+                         .x = kSilksWidth * (silks / kSilksPerColumn),
+                         .y = kSilksHeight * (silks % kSilksPerColumn),
+                         .width = kSilksWidth,
+                         .height = kSilksHeight,
+                         .kind = "silks"});
     }
     addRightwardSet(cells);
     return cells;
@@ -48,9 +65,14 @@ std::vector<SheetCell> gateLayout() {
     std::vector<SheetCell> cells;
     const char* names[] = {"closed stall", "open stall", "closed stall, mirrored",
                            "open stall, mirrored"};
+    const char* kinds[] = {"closedStall", "openStall", "closedStallMirrored", "openStallMirrored"};
     for (int i = 0; i < 4; ++i) {
-        cells.push_back({names[i], -1, kStallWidth * i, 0, kStallWidth, kStallHeight, true,
-                         i >= 2 ? i - 2 : -1});
+        cells.push_back({.group = names[i],
+                         .x = kStallWidth * i,
+                         .width = kStallWidth,
+                         .height = kStallHeight,
+                         .mirrorOf = i >= 2 ? i - 2 : -1,
+                         .kind = kinds[i]});
     }
     return cells;
 }
@@ -61,21 +83,27 @@ std::vector<SheetCell> gateLayout() {
 std::vector<SheetCell> courseLayout() {
     struct Strip {
         const char* name;
+        const char* kind;
         int y, width, height;
         bool keyed;
         int period;
     };
     const Strip strips[] = {
-        {"turf band", 0, kCourseSheetWidth, kBandHeight, false, kBandPeriod},
-        {"dirt band", kBandHeight, kCourseSheetWidth, kBandHeight, false, kBandPeriod},
-        {"turf rail", kRailTop, 824, kRailHeight, true, 0},
-        {"dirt rail", kRailTop + kRailHeight, 824, kRailHeight, true, 0},
-        {"backdrop", kBackdropTop, 836, kBackdropHeight, false, kBackdropPeriod},
+        {"turf band", "turfBand", 0, kCourseSheetWidth, kBandHeight, false, kBandPeriod},
+        {"dirt band", "dirtBand", kBandHeight, kCourseSheetWidth, kBandHeight, false, kBandPeriod},
+        {"turf rail", "turfRail", kRailTop, 824, kRailHeight, true, 0},
+        {"dirt rail", "dirtRail", kRailTop + kRailHeight, 824, kRailHeight, true, 0},
+        {"backdrop", "backdrop", kBackdropTop, 836, kBackdropHeight, false, kBackdropPeriod},
     };
     std::vector<SheetCell> cells;
     for (const Strip& strip : strips) {
-        cells.push_back(
-            {strip.name, -1, 0, strip.y, strip.width, strip.height, strip.keyed, -1, strip.period});
+        cells.push_back({.group = strip.name,
+                         .y = strip.y,
+                         .width = strip.width,
+                         .height = strip.height,
+                         .keyed = strip.keyed,
+                         .period = strip.period,
+                         .kind = strip.kind});
     }
     return cells;
 }

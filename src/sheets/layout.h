@@ -60,6 +60,13 @@ struct SheetCell {
     bool keyed = true; // copied with the colour key; opaque strips are not
     int mirrorOf = -1; // the cell this one holds the left-right mirror image of
     int period = 0;    // opaque strips: the columns after which the art must repeat
+    // The group as a stable key, for naming the cell in other languages:
+    // "coatPose", "bracket", "silks", "turfBand", "dirtBand", "turfRail",
+    // "dirtRail", "backdrop", "closedStall", "openStall",
+    // "closedStallMirrored", "openStallMirrored".
+    std::string kind;
+    int coat = -1;          // a coat pose cell's coat
+    bool rightward = false; // in the rightward set, which mirrors the leftward one
     std::string name() const;
 };
 

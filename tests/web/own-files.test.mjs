@@ -1,14 +1,14 @@
 // The visitor's own files in the system's headless Chromium: data files
 // picked on the page, a data file missing from the server, and sprite sheets
 // picked or dropped, each race held to the node recorder's frames of the same
-// files.
+// files; and the checker's findings on bad sheets, in the page's words.
 import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
 import { browserSuite, canvasFrame, differingPixels } from "./support/browser.mjs";
 import { runDir, tempDir, variantsDir } from "./support/env.mjs";
-import { dataFileError, dropFiles, message, pickDataFiles, racePage, row, shownTick, state,
-  waitForState, waitForTick } from "./support/page.mjs";
+import { dataFileError, dropFiles, message, pickDataFiles, racePage, row, setValue, shownTick,
+  state, waitForState, waitForTick } from "./support/page.mjs";
 import { gateOrTick, raceDir, recorderFrame, sheetsDir, swappedSheet } from
   "./support/recorder.mjs";
 
@@ -149,3 +149,145 @@ suite.test("Back to the shipped sheets restarts the race with them and hides the
     assert.ok(await sheetsHidden(page), "the findings are hidden");
     assert.equal(await silksSwatch(page), swatchBefore, "the shipped silks swatches are back");
   });
+
+// ---- The checker's findings in the page's words ---------------------------
+
+const key = 0x0000ff;
+const grey = 0x808080;
+const red = 0xff0000;
+const fringeBlue = 0x1010e0;
+
+// A 24-bit BMP of width × height pixels of `fill`, with `dots` ([x, y, rgb])
+// changed; its rows bottom up, the usual way, or top down (a negative height).
+function bmpBytes(width, height, fill, dots = [], { topDown = false } = {}) {
+  const rowBytes = (width * 3 + 3) & ~3;
+  const bytes = Buffer.alloc(54 + rowBytes * height);
+  bytes.write("BM");
+  bytes.writeUInt32LE(bytes.length, 2);
+  bytes.writeUInt32LE(54, 10);
+  bytes.writeUInt32LE(40, 14);
+  bytes.writeInt32LE(width, 18);
+  bytes.writeInt32LE(topDown ? -height : height, 22);
+  bytes.writeUInt16LE(1, 26);
+  bytes.writeUInt16LE(24, 28);
+  const put = (x, y, rgb) => bytes.writeUIntLE(rgb, 54 + (topDown ? y : height - 1 - y) * rowBytes +
+    3 * x, 3);
+  for (let y = 0; y < height; y += 1) {
+    for (let x = 0; x < width; x += 1) {
+      put(x, y, fill);
+    }
+  }
+  dots.forEach(([x, y, rgb]) => put(x, y, rgb));
+  return bytes;
+}
+
+// The same bytes with another compression in the header.
+function compressed(bytes, compression) {
+  const changed = Buffer.from(bytes);
+  changed.writeUInt32LE(compression, 30);
+  return changed;
+}
+
+// A 32-bit BMP of key blue with these red, green and blue masks (and an
+// empty alpha mask for compression 6, alpha bit fields).
+function maskedBytes(width, height, compression, masks) {
+  const pixelsAt = 54 + (compression === 6 ? 16 : 12);
+  const bytes = Buffer.alloc(pixelsAt + 4 * width * height);
+  bytes.write("BM");
+  bytes.writeUInt32LE(bytes.length, 2);
+  bytes.writeUInt32LE(pixelsAt, 10);
+  bytes.writeUInt32LE(40, 14);
+  bytes.writeInt32LE(width, 18);
+  bytes.writeInt32LE(height, 22);
+  bytes.writeUInt16LE(1, 26);
+  bytes.writeUInt16LE(32, 28);
+  bytes.writeUInt32LE(compression, 30);
+  masks.forEach((mask, i) => bytes.writeUInt32LE(mask, 54 + 4 * i));
+  for (let at = pixelsAt; at < bytes.length; at += 4) {
+    bytes.writeUInt32LE(key, at);
+  }
+  return bytes;
+}
+
+// Bad sheets, each with the kinds of its findings in order. The course
+// sheet is grey, as its strips must be; the others are all key blue.
+const gateSheet = bmpBytes(728, 163, key);
+const badSheets = [
+  ["a short uniform sheet", "uniform.bmp", bmpBytes(152, 600, key), ["sheet.cut"]],
+  ["a horse sheet of one cell", "horse.bmp", bmpBytes(140, 100, key), ["sheet.cut"]],
+  ["the closed stall not mirrored", "gate.bmp", bmpBytes(728, 163, key, [[0, 0, red]]),
+    ["sheet.mirror"]],
+  ["a stall's fringe and its mirror", "gate.bmp", bmpBytes(728, 163, key,
+    [[10, 5, fringeBlue], [535, 5, fringeBlue]]), ["sheet.fringe"]],
+  ["a seam in the turf band and a fringe pixel on the turf rail", "course.bmp",
+    bmpBytes(860, 330, grey, [[13, 7, red], [5, 105, fringeBlue]]),
+    ["sheet.fringe", "sheet.seam"]],
+  ["key blue in the dirt band and the backdrop", "course.bmp",
+    bmpBytes(860, 330, grey, [[10, 60, key], [11, 60, key], [100, 200, key]]),
+    ["sheet.seam", "sheet.keyInStrip", "sheet.seam", "sheet.keyInStrip"]],
+  ["rows top down", "gate.bmp", bmpBytes(728, 163, key, [], { topDown: true }),
+    ["sheet.topDown"]],
+  ["a 3-bit channel", "gate.bmp", maskedBytes(728, 163, 3, [0xff0000, 0xff00, 0x7]),
+    ["sheet.narrowChannel"]],
+  ["alpha bit fields", "gate.bmp", maskedBytes(728, 163, 6, [0xff0000, 0xff00, 0xff]),
+    ["sheet.alphaBitFields"]],
+  ["no BMP", "gate.bmp", Buffer.alloc(4000, "x"), ["sheet.notBmp"]],
+  ["a damaged header", "gate.bmp", gateSheet.subarray(0, 100), ["sheet.damaged"]],
+  ["a PNG inside", "gate.bmp", compressed(gateSheet, 5), ["sheet.embedded"]],
+  ["run-length encoding at 24 bits", "gate.bmp", compressed(gateSheet, 1),
+    ["sheet.unknownEncoding"]],
+  ["run-length encoding top down", "gate.bmp",
+    compressed(bmpBytes(728, 163, key, [], { topDown: true }), 1), ["sheet.rleTopDown"]],
+];
+
+suite.test("the page words each of the checker's findings on bad sheets, in English exactly as " +
+  "the program writes it", async (session) => {
+  const page = await racePage(session);
+  const checked = await page.evaluate(async (sheets) => {
+    const { loadProgram } = await import("./program.js");
+    const { findingWords } = await import("./ownfiles.js");
+    const { useLanguage, word } = await import("./words.js");
+    await useLanguage("en");
+    // A program of its own, whose image/ holds only the sheet of each case.
+    const program = await loadProgram(() => {});
+    return sheets.map(({ sheet, data }) => {
+      program.writeFile(`image/${sheet}`, Uint8Array.from(atob(data), (ch) => ch.charCodeAt(0)));
+      const findings = program.checkSheets().map((finding) => {
+        const { key, values } = findingWords(finding);
+        return { sheet: finding.sheet, kind: finding.kind, worded: word(key, values),
+          text: `${finding.sheet} ${finding.text}.` };
+      });
+      program.removeFile(`image/${sheet}`);
+      return findings;
+    });
+  }, badSheets.map(([, sheet, bytes]) => ({ sheet, data: bytes.toString("base64") })));
+  badSheets.forEach(([what, sheet, , kinds], i) => {
+    assert.deepEqual(checked[i].filter((finding) => finding.sheet === sheet)
+      .map((finding) => finding.kind), kinds, what);
+    for (const finding of checked[i]) {
+      assert.equal(finding.worded, finding.text, `${what}: ${finding.kind}`);
+    }
+  });
+  // The three sheets left out of each case are missing.
+  assert.ok(checked[0].some((finding) => finding.kind === "sheet.missing"));
+});
+
+suite.test("a finding follows a change of the page's language", async (session) => {
+  const { gate } = ownSheets();
+  const page = await racePage(session);
+  await (await page.$("#files")).uploadFile(gate);
+  const item = '#sheet-findings li[data-sheet="gate.bmp"]';
+  await page.waitForSelector(item);
+  const english = await page.$eval(item, (li) => li.textContent);
+  const french = (await import("../../src/page/words/fr.js")).default;
+  await setValue(page, "#language", "fr");
+  await page.waitForFunction((selector, was) => document.querySelector(selector).textContent !==
+    was, { timeout: 10000 }, item, english);
+  assert.equal(await page.$eval(item, (li) => li.textContent), `${french["sheets.blocking"]} ` +
+    french["sheet.damaged"].replace("{sheet}", "gate.bmp").replace("{side}", "8192"));
+  await setValue(page, "#language", "en");
+  await page.waitForFunction((selector, was) => document.querySelector(selector).textContent ===
+    was, { timeout: 10000 }, item, english);
+  assert.equal(await page.$$eval(`${item} [lang]`, (marked) => marked.length), 0,
+    "no part of it is marked as English");
+});

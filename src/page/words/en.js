@@ -59,6 +59,76 @@ export default {
   "sheets.shipped": "Back to the shipped sheets",
   "sheets.fine": "{sheet}: fine, it draws as laid out.",
   "sheets.blocking": "Blocking:",
+  // What the checker finds in a sheet: one sentence, the sheet's name
+  // first. Sizes, places and counts are as the program writes them (1000,
+  // not 1,000); {cells} names the cells, as the sheet.cell entries below say
+  // them: a list of them, or the one where the first pixel is, or a strip.
+  "sheet.notASheet": "{sheet} is not one of the sheets: course.bmp, horse.bmp, uniform.bmp and " +
+    "gate.bmp.",
+  "sheet.missing": "{sheet} is missing or cannot be opened.",
+  "sheet.notBmp": "{sheet} is not a BMP file.",
+  "sheet.damaged": "{sheet} cannot be read: its headers are damaged, its rows are missing or it " +
+    "is larger than {side} pixels a side.",
+  "sheet.embedded": "{sheet} holds a JPEG or PNG picture inside the BMP, which the program does " +
+    "not read; save it as a plain 24-bit BMP.",
+  "sheet.rleTopDown": "{sheet} is run-length encoded and marked top down, which the BMP format " +
+    "does not allow; save it as a plain 24-bit BMP.",
+  "sheet.unknownEncoding": "{sheet} cannot be read: its depth and compression do not go " +
+    "together or are unknown; save it as a plain 24-bit BMP.",
+  "sheet.cut": "{sheet} is {width} × {height}, but its cells need {needWidth} × {needHeight}; " +
+    "these cells reach past its edge and are drawn cut short or not at all: {cells}.",
+  "sheet.topDown": "{sheet} stores its rows top down (its height is negative): the Windows " +
+    "program under Wine draws such a sheet black or not at all; save it bottom up, the usual way.",
+  "sheet.alphaBitFields": "{sheet} stores its pixels with alpha bit fields (compression 6): the " +
+    "Windows program under Wine draws nothing from such a sheet; save it as a plain 24-bit BMP.",
+  "sheet.narrowChannel": "{sheet} has a colour channel of fewer than 4 bits: the Windows " +
+    "program under Wine widens such a channel to other colours (its brightest value stays below " +
+    "255), so the key colour does not match there; save it with 24 bits.",
+  "sheet.mirror": "{sheet} has cells that are not the left-right mirror image of their twins, " +
+    "so sprites look different in each direction: {cells}.",
+  // {count} pixels near the key colour in {cellCount} (sheet.cellCount), up
+  // to {reach} steps from it in each channel.
+  "sheet.fringe": {
+    one: "{sheet} has {count} pixel in {cellCount} within {reach} steps of the key colour but " +
+      "not on it (the fringe that smoothing leaves, which shows as a blue halo); the first is " +
+      "at x {x}, y {y}, in {cells}.",
+    other: "{sheet} has {count} pixels in {cellCount} within {reach} steps of the key colour " +
+      "but not on it (the fringe that smoothing leaves, which shows as a blue halo); the first " +
+      "is at x {x}, y {y}, in {cells}.",
+  },
+  "sheet.cellCount": { one: "{count} cell", other: "{count} cells" },
+  // A strip of the course sheet, {cells}, that scrolls: {count} pixels
+  // differ from the one {period} columns further.
+  "sheet.seam": {
+    one: "{sheet} has a {cells} that does not repeat every {period} pixels, so it jumps as it " +
+      "scrolls: {count} pixel differs, at x {x}, y {y} and {period} columns further.",
+    other: "{sheet} has a {cells} that does not repeat every {period} pixels, so it jumps as it " +
+      "scrolls: {count} pixels differ, the first at x {x}, y {y} and {period} columns further.",
+  },
+  "sheet.keyInStrip": {
+    one: "{sheet} has {count} pixel of the key colour in its {cells}, where they are drawn " +
+      "blue: only rails, runners and stalls are see-through.",
+    other: "{sheet} has {count} pixels of the key colour in its {cells}, where they are drawn " +
+      "blue: only rails, runners and stalls are see-through.",
+  },
+  // The cells a finding names: groups, each with runs of numbers.
+  "sheet.cells.more": "{list}; {next}",
+  "sheet.cells.moreNumbers": "{list}, {next}",
+  "sheet.cells.run": "{first} to {last}",
+  // A cell of the set that faces right, the mirror image of the leftward one.
+  "sheet.cell.rightward": "rightward {cell}",
+  "sheet.cell.coatPose": "coat {coat} pose {numbers}",
+  "sheet.cell.bracket": "bracket {numbers}",
+  "sheet.cell.silks": "silks {numbers}",
+  "sheet.cell.turfBand": "turf band",
+  "sheet.cell.dirtBand": "dirt band",
+  "sheet.cell.turfRail": "turf rail",
+  "sheet.cell.dirtRail": "dirt rail",
+  "sheet.cell.backdrop": "backdrop",
+  "sheet.cell.closedStall": "closed stall",
+  "sheet.cell.openStall": "open stall",
+  "sheet.cell.closedStallMirrored": "closed stall, mirrored",
+  "sheet.cell.openStallMirrored": "open stall, mirrored",
 
   // The race card and the finishing order.
   "result.title": "Race card and result",

@@ -59,6 +59,73 @@ export default {
   "sheets.shipped": "Revenir aux planches d’origine",
   "sheets.fine": "{sheet}\u202f: rien à signaler, elle se dessine comme prévu.",
   "sheets.blocking": "Bloquant\u202f:",
+  // What the checker finds in a sheet (see the English words).
+  "sheet.notASheet": "{sheet} n’est pas l’une des planches\u202f: course.bmp, horse.bmp, " +
+    "uniform.bmp et gate.bmp.",
+  "sheet.missing": "{sheet} est absente ou ne peut pas être ouverte.",
+  "sheet.notBmp": "{sheet} n’est pas un fichier BMP.",
+  "sheet.damaged": "{sheet} est illisible\u202f: ses en-têtes sont endommagés, des lignes " +
+    "manquent ou elle dépasse {side} pixels de côté.",
+  "sheet.embedded": "{sheet} contient dans le BMP une image JPEG ou PNG, que le programme ne lit " +
+    "pas\u202f; enregistrez-la en BMP 24 bits ordinaire.",
+  "sheet.rleTopDown": "{sheet} est compressée par plages et rangée de haut en bas, ce que le " +
+    "format BMP n’autorise pas\u202f; enregistrez-la en BMP 24 bits ordinaire.",
+  "sheet.unknownEncoding": "{sheet} est illisible\u202f: sa profondeur et sa compression ne vont " +
+    "pas ensemble ou sont inconnues\u202f; enregistrez-la en BMP 24 bits ordinaire.",
+  "sheet.cut": "{sheet} mesure {width} × {height}, mais ses cellules demandent {needWidth} × " +
+    "{needHeight}\u202f; ces cellules dépassent de son bord et sont dessinées tronquées ou pas du " +
+    "tout\u202f: {cells}.",
+  "sheet.topDown": "{sheet} range ses lignes de haut en bas (sa hauteur est négative)\u202f: le " +
+    "programme Windows sous Wine dessine une telle planche en noir ou pas du tout\u202f; " +
+    "enregistrez-la de bas en haut, comme d’habitude.",
+  "sheet.alphaBitFields": "{sheet} range ses pixels avec des champs de bits alpha (compression " +
+    "6)\u202f: le programme Windows sous Wine ne dessine rien d’une telle planche\u202f; " +
+    "enregistrez-la en BMP 24 bits ordinaire.",
+  "sheet.narrowChannel": "{sheet} a un canal de couleur de moins de 4 bits\u202f: le programme " +
+    "Windows sous Wine étend un tel canal vers d’autres couleurs (sa valeur la plus claire reste " +
+    "sous 255), si bien que la couleur clé n’y correspond pas\u202f; enregistrez-la en 24 bits.",
+  "sheet.mirror": "{sheet} a des cellules qui ne sont pas le reflet gauche-droite de leur " +
+    "jumelle, si bien que les sprites diffèrent selon le sens\u202f: {cells}.",
+  "sheet.fringe": {
+    one: "{sheet} a {count} pixel dans {cellCount} à moins de {reach} pas de la couleur clé sans " +
+      "être dessus (la frange que laisse le lissage, visible comme un halo bleu)\u202f; le " +
+      "premier est en x {x}, y {y}, dans la cellule «\u202f{cells}\u202f».",
+    other: "{sheet} a {count} pixels dans {cellCount} à moins de {reach} pas de la couleur clé " +
+      "sans être dessus (la frange que laisse le lissage, visible comme un halo bleu)\u202f; le " +
+      "premier est en x {x}, y {y}, dans la cellule «\u202f{cells}\u202f».",
+  },
+  "sheet.cellCount": { one: "{count} cellule", other: "{count} cellules" },
+  "sheet.seam": {
+    one: "Dans {sheet}, la partie «\u202f{cells}\u202f» ne se répète pas tous les {period} " +
+      "pixels, si bien qu’elle saute en défilant\u202f: {count} pixel diffère, en x {x}, y {y} et " +
+      "{period} colonnes plus loin.",
+    other: "Dans {sheet}, la partie «\u202f{cells}\u202f» ne se répète pas tous les {period} " +
+      "pixels, si bien qu’elle saute en défilant\u202f: {count} pixels diffèrent, le premier en " +
+      "x {x}, y {y} et {period} colonnes plus loin.",
+  },
+  "sheet.keyInStrip": {
+    one: "Dans {sheet}, la partie «\u202f{cells}\u202f» a {count} pixel de la couleur clé, qui " +
+      "est dessiné en bleu\u202f: seuls les lices, les partants et les stalles sont transparents.",
+    other: "Dans {sheet}, la partie «\u202f{cells}\u202f» a {count} pixels de la couleur clé, " +
+      "qui sont dessinés en bleu\u202f: seuls les lices, les partants et les stalles sont " +
+      "transparents.",
+  },
+  "sheet.cells.more": "{list}\u202f; {next}",
+  "sheet.cells.moreNumbers": "{list}, {next}",
+  "sheet.cells.run": "{first} à {last}",
+  "sheet.cell.rightward": "{cell} vers la droite",
+  "sheet.cell.coatPose": "robe {coat} pose {numbers}",
+  "sheet.cell.bracket": "groupe {numbers}",
+  "sheet.cell.silks": "casaque {numbers}",
+  "sheet.cell.turfBand": "bande de gazon",
+  "sheet.cell.dirtBand": "bande de sable",
+  "sheet.cell.turfRail": "lice du gazon",
+  "sheet.cell.dirtRail": "lice du sable",
+  "sheet.cell.backdrop": "arrière-plan",
+  "sheet.cell.closedStall": "stalle fermée",
+  "sheet.cell.openStall": "stalle ouverte",
+  "sheet.cell.closedStallMirrored": "stalle fermée, en miroir",
+  "sheet.cell.openStallMirrored": "stalle ouverte, en miroir",
 
   // The race card and the finishing order.
   "result.title": "Partants et arrivée",

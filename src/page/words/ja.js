@@ -59,6 +59,62 @@ export default {
   "sheets.shipped": "付属のシートに戻す",
   "sheets.fine": "{sheet}：問題ありません。配置どおりに描かれます。",
   "sheets.blocking": "重大な問題：",
+  // What the checker finds in a sheet (see the English words).
+  "sheet.notASheet": "{sheet} は使えるシートの名前ではありません。使えるのは course.bmp、" +
+    "horse.bmp、uniform.bmp、gate.bmp です。",
+  "sheet.missing": "{sheet} が見つからないか、開けません。",
+  "sheet.notBmp": "{sheet} は BMP ファイルではありません。",
+  "sheet.damaged": "{sheet} を読み込めません。ヘッダーが壊れているか、画素の行が欠けているか、" +
+    "一辺が {side} ピクセルを超えています。",
+  "sheet.embedded": "{sheet} は BMP の中に JPEG または PNG の画像を収めていますが、このプログラムは" +
+    "それを読み込みません。通常の 24 ビット BMP で保存してください。",
+  "sheet.rleTopDown": "{sheet} はランレングス圧縮で、しかも行が上から下の順になっています。" +
+    "BMP 形式ではこの組み合わせは認められていません。通常の 24 ビット BMP で保存してください。",
+  "sheet.unknownEncoding": "{sheet} を読み込めません。色深度と圧縮方式の組み合わせが合わないか、" +
+    "不明です。通常の 24 ビット BMP で保存してください。",
+  "sheet.cut": "{sheet} は {width} × {height} ですが、セルには {needWidth} × {needHeight} が" +
+    "必要です。次のセルは端からはみ出し、欠けて描かれるか、まったく描かれません：{cells}。",
+  "sheet.topDown": "{sheet} は行を上から下の順に保存しています（高さが負の値です）。Wine 上の " +
+    "Windows 版プログラムでは、このようなシートは黒く描かれるか、まったく描かれません。通常どおり" +
+    "下から上の順で保存してください。",
+  "sheet.alphaBitFields": "{sheet} は画素をアルファ付きビットフィールド（圧縮方式 6）で保存して" +
+    "います。Wine 上の Windows 版プログラムでは、このようなシートは何も描かれません。通常の " +
+    "24 ビット BMP で保存してください。",
+  "sheet.narrowChannel": "{sheet} には 4 ビット未満の色チャンネルがあります。Wine 上の Windows " +
+    "版プログラムはこのようなチャンネルを別の色に広げる（最も明るい値が 255 に届かない）ため、" +
+    "そこではカラーキーが一致しません。24 ビットで保存してください。",
+  "sheet.mirror": "{sheet} には、対になるセルの左右反転になっていないセルがあり、向きによって" +
+    "スプライトの見た目が変わります：{cells}。",
+  "sheet.fringe": {
+    other: "{sheet} には、カラーキーから {reach} 段階以内でカラーキーそのものではない画素が " +
+      "{cellCount}に計 {count} 個あります（なめらか処理が残す縁で、青いにじみとして見えます）。" +
+      "最初の画素は「{cells}」の x {x}、y {y} です。",
+  },
+  "sheet.cellCount": { other: "{count} 個のセル" },
+  "sheet.seam": {
+    other: "{sheet} の「{cells}」は {period} ピクセルごとに繰り返していないため、スクロールすると" +
+      "跳んで見えます。異なる画素は {count} 個で、最初は x {x}、y {y} とその {period} 列先です。",
+  },
+  "sheet.keyInStrip": {
+    other: "{sheet} の「{cells}」にカラーキーの色の画素が {count} 個あり、そこは青く描かれます。" +
+      "透過するのはラチ、出走馬、ゲートだけです。",
+  },
+  "sheet.cells.more": "{list}／{next}",
+  "sheet.cells.moreNumbers": "{list}、{next}",
+  "sheet.cells.run": "{first}〜{last}",
+  "sheet.cell.rightward": "右向きの{cell}",
+  "sheet.cell.coatPose": "毛色 {coat} のポーズ {numbers}",
+  "sheet.cell.bracket": "枠 {numbers}",
+  "sheet.cell.silks": "勝負服 {numbers}",
+  "sheet.cell.turfBand": "芝の路面",
+  "sheet.cell.dirtBand": "ダートの路面",
+  "sheet.cell.turfRail": "芝のラチ",
+  "sheet.cell.dirtRail": "ダートのラチ",
+  "sheet.cell.backdrop": "背景",
+  "sheet.cell.closedStall": "閉じたゲート",
+  "sheet.cell.openStall": "開いたゲート",
+  "sheet.cell.closedStallMirrored": "閉じたゲート（左右反転）",
+  "sheet.cell.openStallMirrored": "開いたゲート（左右反転）",
 
   // The race card and the finishing order.
   "result.title": "出馬表と結果",
