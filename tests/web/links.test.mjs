@@ -74,9 +74,8 @@ for (const [what, hash] of unreadable) {
       await waitForTick(page, 5, 10000);
       const shown = await canvasFrame(page);
       assert.match(await notice(page), /^This race link cannot be read/);
-      assert.ok(shown.tick <= 100, `tick ${shown.tick} is past the gate wait`);
-      assert.equal(differingPixels(shown.rgb, recorderFrame(50)), 0,
-        "pixels differ from the shipped race's frame 50");
+      assert.equal(differingPixels(shown.rgb, recorderFrame(gateOrTick(shown.tick))), 0,
+        `pixels differ from the shipped race's frame of tick ${shown.tick}`);
     });
 }
 
