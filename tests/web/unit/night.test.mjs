@@ -2,7 +2,6 @@
 // every number the same chance and keeps the data files' advice; the
 // programme, its file and its link hold no speed and read back whole.
 import assert from "node:assert/strict";
-import fs from "node:fs";
 import { test } from "node:test";
 import fc from "fast-check";
 import { below, drawForm, formRange, keepsAdvice } from "../../../src/page/night/draw.js";
@@ -11,7 +10,7 @@ import {
   readProgramme, readProgrammeLink, removeRunner,
 } from "../../../src/page/night/programme.js";
 import { bytesOf, readTables, runnerName, runnerNumber, writeTables } from "../../../src/page/tables.js";
-import { tables, wordsIn } from "../support/words.mjs";
+import { wordsIn } from "../support/words.mjs";
 
 // A seeded source of 32-bit words (mulberry32), for draws the tests can repeat.
 function seeded(seed) {
@@ -130,15 +129,6 @@ test("titles and owners typed in Japanese or French read back from the file and 
   programme.races[1].runners[0].owner = "Écurie Lefèvre";
   assert.deepEqual(readProgramme(programmeText(programme)), programme);
   assert.deepEqual(readProgrammeLink(programmeLink(programme)), programme);
-});
-
-test("every key of words the night's scripts name is in the tables", async () => {
-  const { en } = await tables();
-  const dir = new URL("../../../src/page/night/", import.meta.url);
-  const missing = fs.readdirSync(dir).filter((name) => name.endsWith(".js")).flatMap((name) =>
-    [...fs.readFileSync(new URL(name, dir), "utf8").matchAll(/"((?:night|tote)\.[\w.]+)"/g)]
-      .map(([, key]) => key).filter((key) => !(key in en)).map((key) => `${name}: ${key}`));
-  assert.deepEqual(missing, []);
 });
 
 test("a race's files carry its field, course and the form drawn at its off", () => {

@@ -78,11 +78,18 @@ test("every key the scripts name is in the tables", () => {
   const dir = new URL("../../../src/page/", import.meta.url);
   const scripts = fs.readdirSync(dir, { recursive: true })
     .filter((name) => name.endsWith(".js") && !name.startsWith("words"));
-  const named = /\bword\(\s*"([^"]+)"|\bset(?:Words|Label)\([^;]*?,\s*"([^"]+)"|\bwords:\s*"([^"]+)"/g;
+  // A key is named by word(), setWords() or setLabel(), as words: in a
+  // value, or as any string of a table's own dotted kind ("night.race",
+  // "tote.badMoney"), wherever a script keeps it; not a file's name.
+  const kinds = new Set(Object.keys(english).filter((key) => key.includes("."))
+    .map((key) => key.split(".")[0]));
+  const named = /\bword\(\s*"([^"]+)"|\bset(?:Words|Label)\([^;]*?,\s*"([^"]+)"|\bwords:\s*"([^"]+)"|"(\w+\.[\w.]+)"/g;
   const missing = scripts.flatMap((name) => {
     const code = fs.readFileSync(new URL(name, dir), "utf8");
-    return [...code.matchAll(named)].map((match) => match[1] ?? match[2] ?? match[3])
-      .filter((key) => !(key in english)).map((key) => `${name}: ${key}`);
+    return [...code.matchAll(named)].map((match) => match[1] ?? match[2] ?? match[3] ??
+      (kinds.has(match[4].split(".")[0]) && !/\.(html|js|json|css|bmp|txt)$/.test(match[4]) ?
+        match[4] : null))
+      .filter((key) => key !== null && !(key in english)).map((key) => `${name}: ${key}`);
   });
   assert.deepEqual(missing, []);
 });
