@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
-# The web build: builds the web preset, then
+# web_test.sh [recorder|page]: the web build, in two parts that ./test runs
+# as steps of their own (with no argument, both, one after the other).
+# The recorder part builds the web and web-asan presets, then
 #  - proves that its recorder under node runs the same race as the Linux
 #    recorder of the optimised build (tests/cross/same_race.sh), for the
 #    shipped data and every race variant, once as built and once under
 #    AddressSanitizer and UndefinedBehaviorSanitizer (preset web-asan);
 #  - plays the whole race under node with the shipped sheets saved again as
 #    8-bit RLE8, 8-bit plain, 24-bit top down and 32-bit V5, and checks that
-#    every frame equals the shipped sheets' (tests/cross/resaved_sheets.sh);
+#    every frame equals the shipped sheets' (tests/cross/resaved_sheets.sh).
+# The page part builds the web preset, then
 #  - type-checks the page's modules (typecheck.sh);
 #  - runs node's test runner over the page's unit tests (unit/*.test.mjs:
 #    the race link's reader under property tests with fast-check, and the
@@ -34,6 +37,14 @@
 # The dev preset's gallop-record is the reference, and its gallop-resave saves
 # the sheets again; they are built here when missing.
 set -euo pipefail
+part=${1:-both}
+case $part in
+recorder | page | both) ;;
+*)
+    echo "usage: $0 [recorder|page]" >&2
+    exit 2
+    ;;
+esac
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 cd "$source_dir"
 source tools/deps.sh
@@ -47,49 +58,63 @@ if [ ! -x build/dev/run/gallop-record ] || [ ! -x build/dev/tests/gallop-resave 
 fi
 # The optimised build's gallop-art draws the sheets.
 host_art=("-DGALLOP_HOST_ART=$source_dir/build/dev/run/gallop-art")
+# The two parts may run side by side: one builds at a time.
+mkdir -p build
+exec 9>build/web-build.lock
+flock 9
 cmake --preset web "${host_art[@]}" >/dev/null
 cmake --build --preset web -j 2
+flock -u 9
 run_dir=$source_dir/build/web/run
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 failed=0
 
-tests/cross/same_race.sh web build/dev/run node "$run_dir/gallop-record.js" || failed=1
-tests/cross/resaved_sheets.sh web build/dev/tests/gallop-resave "$run_dir" \
-    node "$run_dir/gallop-record.js" || failed=1
+recorder_part() {
+    tests/cross/same_race.sh web build/dev/run node "$run_dir/gallop-record.js" || failed=1
+    tests/cross/resaved_sheets.sh web build/dev/tests/gallop-resave "$run_dir" \
+        node "$run_dir/gallop-record.js" || failed=1
 
-# The node recorder writes no GIF: --gif is a usage error (exit 2), and its
-# usage does not offer it.
-usage_rc=0
-usage=$(cd "$scratch" && node "$run_dir/gallop-record.js" --gif race.gif 2>&1 >/dev/null) ||
-    usage_rc=$?
-if [ "$usage_rc" = 2 ] && [[ $usage == *"usage: gallop-record"* && $usage != *"[--gif"* ]]; then
-    echo "ok: web: --gif is a usage error, and the usage does not offer it"
-else
-    echo "FAIL: web: --gif is a usage error, and the usage does not offer it (exit $usage_rc): $usage"
-    failed=1
-fi
+    # The node recorder writes no GIF: --gif is a usage error (exit 2), and
+    # its usage does not offer it.
+    local usage_rc=0 usage
+    usage=$(cd "$scratch" && node "$run_dir/gallop-record.js" --gif race.gif 2>&1 >/dev/null) ||
+        usage_rc=$?
+    if [ "$usage_rc" = 2 ] && [[ $usage == *"usage: gallop-record"* && $usage != *"[--gif"* ]]; then
+        echo "ok: web: --gif is a usage error, and the usage does not offer it"
+    else
+        echo "FAIL: web: --gif is a usage error, and the usage does not offer it (exit $usage_rc): $usage"
+        failed=1
+    fi
 
-# The same race once more with the recorder under AddressSanitizer and
-# UndefinedBehaviorSanitizer: the web layer's own code (sheets, back buffer).
-cmake --preset web-asan "${host_art[@]}" >/dev/null
-cmake --build --preset web-asan -j 2
-tests/cross/same_race.sh web-asan build/dev/run node "$source_dir/build/web-asan/run/gallop-record.js" ||
-    failed=1
+    # The same race once more with the recorder under AddressSanitizer and
+    # UndefinedBehaviorSanitizer: the web layer's own code (sheets, back
+    # buffer).
+    flock 9
+    cmake --preset web-asan "${host_art[@]}" >/dev/null
+    cmake --build --preset web-asan -j 2
+    flock -u 9
+    tests/cross/same_race.sh web-asan build/dev/run \
+        node "$source_dir/build/web-asan/run/gallop-record.js" || failed=1
+}
 
-# The browser driver and the test tools at the versions in package-lock.json;
-# no browser download.
-(cd tests/web && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
-tests/web/typecheck.sh || failed=1
+page_part() {
+    # The browser driver and the test tools at the versions in
+    # package-lock.json; no browser download.
+    (cd tests/web && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
+    tests/web/typecheck.sh || failed=1
 
-# The tests find the build, the Linux recorder and a scratch folder here
-# (tests/web/support/env.mjs).
-shopt -s nullglob
-test_files=(tests/web/unit/*.test.mjs tests/web/*.test.mjs)
-shopt -u nullglob
-GALLOP_WEB_RUN_DIR=$run_dir GALLOP_REFERENCE_RUN_DIR=$source_dir/build/dev/run \
-    GALLOP_WEB_SCRATCH=$scratch \
-    node --test --test-concurrency=2 "${test_files[@]}" || failed=1
+    # The tests find the build, the Linux recorder and a scratch folder here
+    # (tests/web/support/env.mjs).
+    shopt -s nullglob
+    local test_files=(tests/web/unit/*.test.mjs tests/web/*.test.mjs)
+    shopt -u nullglob
+    GALLOP_WEB_RUN_DIR=$run_dir GALLOP_REFERENCE_RUN_DIR=$source_dir/build/dev/run \
+        GALLOP_WEB_SCRATCH=$scratch \
+        node --test --test-concurrency=2 "${test_files[@]}" || failed=1
+}
 
+[ "$part" = page ] || recorder_part
+[ "$part" = recorder ] || page_part
 exit "$failed"
