@@ -778,9 +778,14 @@ full-screen)
     # program, the X server and the comparisons would each push through
     # every frame. ThreadSanitizer, which looks for races between the
     # threads, not in pixels, plays both scales and both keys on a 1920x1200
-    # screen.
+    # screen. AddressSanitizer keeps the blocks of 3 that the program writes
+    # itself and the X server's scaling, with one key each: the program's
+    # blocks of 2 in full screen are full-screen-race's, and three 4K-sized
+    # rows of an instrumented build ran past this case's time on a busy
+    # machine.
     case ${GALLOP_TEST_SANITIZER:-} in
     thread) rows="1920x1200:F11:1:2 1920x1200:alt+Return:2:2" ;;
+    *address*) rows="1920x1200:alt+Return:2:2 2560x1920:F11:1:3" ;;
     *) rows="1920x1200:F11:1:2 2560x1920:alt+Return:2:3 2560x1920:F11:1:3" ;;
     esac
     for row in $rows; do
