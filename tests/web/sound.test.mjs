@@ -72,34 +72,31 @@ describe("Chromium", () => {
     "level", async (session) => {
     const page = await soundPage(session);
     await turnOn(page);
-    const blockCount = () => page.evaluate(() =>
-      Math.min(window.soundTest.worklet.length, window.soundTest.out.length));
     // Blocks heard once the new volume has surely reached the output: some
     // blocks after the change may already be made but not yet handed over.
-    const from = (await blockCount()) + 4;
+    const from = 4 + await page.evaluate(() =>
+      Math.min(window.soundTest.worklet.length, window.soundTest.out.length));
     await setValue(page, "#volume", 25);
-    // The powers, out and worklet, of the blocks with sound in them from
-    // block `start` on (the race has quiet moments). The two recorders were
+    // The level over four blocks or more from block `from` on that have
+    // sound in them (the race has quiet moments). The two recorders were
     // made together and hear the same frames block for block, but one may
     // have been given its latest block and the other not yet: only blocks
     // both have are compared.
-    const levels = (start) => {
+    const { ratio } = await (await page.waitForFunction((start) => {
       const { worklet, out } = window.soundTest;
       const power = (block) => block.left.reduce((s, x) => s + x * x, 0);
-      const pairs = [];
+      let heard = 0;
+      let played = 0;
+      let blocks = 0;
       for (let i = start; i < Math.min(worklet.length, out.length); ++i) {
-        if (power(worklet[i]) > 1e-6) pairs.push([power(out[i]), power(worklet[i])]);
+        if (power(worklet[i]) > 1e-6) {
+          heard += power(out[i]);
+          played += power(worklet[i]);
+          blocks += 1;
+        }
       }
-      return pairs;
-    };
-    await page.evaluate(`window.soundLevels = ${levels}`);
-    await page.waitForFunction((start) => window.soundLevels(start).length >= 4,
-      { timeout: 20000, polling: 100 }, from);
-    const ratio = await page.evaluate((start) => {
-      const pairs = window.soundLevels(start);
-      const sum = (k) => pairs.reduce((s, pair) => s + pair[k], 0);
-      return Math.sqrt(sum(0) / sum(1));
-    }, from);
+      return blocks >= 4 && { ratio: Math.sqrt(heard / played) };
+    }, { timeout: 20000, polling: 100 }, from)).jsonValue();
     assert.ok(Math.abs(ratio - 0.25) < 0.02, `at a volume of 25 the level is ${ratio} of the sound's`);
     await page.reload();
     await waitForState(page, "running");

@@ -51,6 +51,10 @@ source tools/deps.sh
 gallop_install_packages
 gallop_install_web_packages
 
+# The two parts may run side by side: one builds at a time.
+mkdir -p build
+exec 9>build/web-build.lock
+flock 9
 if [ ! -x build/dev/run/gallop-record ] || [ ! -x build/dev/tests/gallop-resave ] ||
     [ ! -x build/dev/run/gallop-art ]; then
     cmake --preset dev >/dev/null
@@ -58,10 +62,6 @@ if [ ! -x build/dev/run/gallop-record ] || [ ! -x build/dev/tests/gallop-resave 
 fi
 # The optimised build's gallop-art draws the sheets.
 host_art=("-DGALLOP_HOST_ART=$source_dir/build/dev/run/gallop-art")
-# The two parts may run side by side: one builds at a time.
-mkdir -p build
-exec 9>build/web-build.lock
-flock 9
 cmake --preset web "${host_art[@]}" >/dev/null
 cmake --build --preset web -j 2
 flock -u 9
